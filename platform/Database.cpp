@@ -1,0 +1,428 @@
+#include "Database.h"
+
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlite3.h>
+
+#include <openssl/evp.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+
+#include <atomic>
+
+namespace db {
+
+namespace {
+
+std::atomic<int> g_openCount{0};
+
+// The file's key is derived from the passphrase and the salt stored in the
+// file's first 16 bytes (PBKDF2-HMAC-SHA1, the cipher's default of 64000
+// rounds). Deriving costs tens of milliseconds, so each (passphrase, salt)
+// pair is derived once per process and later opens use the raw key.
+constexpr int kSaltSize = 16;
+constexpr int kKeySize = 32;
+constexpr int kKdfIterations = 64000;
+
+QMutex g_keyMutex;
+QHash<QByteArray, QByteArray> g_rawKeys; // passphrase + salt -> "x'hex'"
+
+QByteArray readSalt(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray salt = file.read(kSaltSize);
+    return salt.size() == kSaltSize ? salt : QByteArray();
+}
+
+QByteArray rawKeyFor(const QByteArray &passphrase, const QByteArray &salt)
+{
+    const QByteArray cacheKey = passphrase + '\0' + salt;
+    QMutexLocker lock(&g_keyMutex);
+    auto it = g_rawKeys.constFind(cacheKey);
+    if (it != g_rawKeys.constEnd())
+        return *it;
+    unsigned char key[kKeySize];
+    if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.constData(), int(passphrase.size()),
+                               reinterpret_cast<const unsigned char *>(salt.constData()),
+                               int(salt.size()), kKdfIterations, kKeySize, key) != 1)
+        return {};
+    QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char *>(key), kKeySize).toHex() + "'";
+    g_rawKeys.insert(cacheKey, raw);
+    return raw;
+}
+
+QString errorText(sqlite3 *handle)
+{
+    return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
+}
+
+void bindAll(sqlite3_stmt *stmt, const Params &params, sqlite3 *handle)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size())
+        throw DbError(QStringLiteral("Statement expects %1 values but was given %2.")
+                          .arg(expected).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params.at(i);
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                break;
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt, i + 1, qint64(v.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw DbError(errorText(handle));
+    }
+}
+
+QVariant columnValue(sqlite3_stmt *stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, col));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                                          sqlite3_column_bytes(stmt, col)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, col)),
+                                   sqlite3_column_bytes(stmt, col)));
+    default:
+        return QVariant();
+    }
+}
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3 *handle, const QString &sql)
+    {
+        if (!handle)
+            throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+        const QByteArray text = sql.toUtf8();
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK) {
+            const QString message = errorText(handle);
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw DbError(message);
+        }
+        if (!m_stmt)
+            throw DbError(QStringLiteral("The statement is empty."));
+        if (tail && *tail) {
+            // Only one statement per call: a value can never smuggle a second one in.
+            for (const char *p = tail; *p; ++p) {
+                if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';') {
+                    sqlite3_finalize(m_stmt);
+                    m_stmt = nullptr;
+                    throw DbError(QStringLiteral("Only one statement may be run at a time."));
+                }
+            }
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+} // namespace
+
+DbError::DbError(const QString &description)
+    : std::runtime_error(description.toStdString()), m_description(description)
+{
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString &path, const QString &passphrase)
+{
+    close();
+    sqlite3 *handle = nullptr;
+    const QByteArray nativePath = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(nativePath.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        QString message = errorText(handle);
+        sqlite3_close(handle);
+        if (!QFile::exists(path))
+            message = QStringLiteral("Could not find file '%1'.").arg(path);
+        throw DbError(message);
+    }
+
+    // An empty file would open as a new, empty database: it is not ours.
+    if (QFileInfo(path).size() == 0) {
+        sqlite3_close(handle);
+        throw DbError(QStringLiteral("The file '%1' is empty: it is not a database.").arg(path));
+    }
+
+    auto keyAndCheck = [&](const QByteArray &key) -> bool {
+        if (sqlite3_key(handle, key.constData(), int(key.size())) != SQLITE_OK)
+            return false;
+        return sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+
+    const QByteArray pass = passphrase.toUtf8();
+    const QByteArray salt = readSalt(path);
+    bool ok = false;
+    if (!salt.isEmpty()) {
+        const QByteArray raw = rawKeyFor(pass, salt);
+        ok = !raw.isEmpty() && keyAndCheck(raw);
+    }
+    if (!ok) {
+        // A fresh handle so that no half-applied key stays on it.
+        sqlite3_close(handle);
+        handle = nullptr;
+        rc = sqlite3_open_v2(nativePath.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        if (rc != SQLITE_OK || !keyAndCheck(pass)) {
+            QString message = errorText(handle);
+            if (message == QLatin1String("file is encrypted or is not a database")
+                || message == QLatin1String("file is not a database"))
+                message = QStringLiteral("Not a valid password, or the file '%1' is not a database.").arg(path);
+            sqlite3_close(handle);
+            throw DbError(message);
+        }
+    }
+    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_exec(handle, "PRAGMA cache_size=-16384;", nullptr, nullptr, nullptr);
+    m_db = handle;
+    m_path = path;
+    ++g_openCount;
+}
+
+void Connection::close()
+{
+    if (!m_db)
+        return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    --g_openCount;
+}
+
+int Connection::openCount()
+{
+    return g_openCount.load();
+}
+
+int Connection::execute(const QString &sql, const Params &params)
+{
+    Statement stmt(m_db, sql);
+    bindAll(stmt.get(), params, m_db);
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(errorText(m_db));
+    return sqlite3_changes(m_db);
+}
+
+void Connection::executeScript(const QString &sql)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = err ? QString::fromUtf8(err) : errorText(m_db);
+        sqlite3_free(err);
+        throw DbError(message);
+    }
+}
+
+qint64 Connection::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+Connection::Result Connection::query(const QString &sql, const Params &params)
+{
+    Statement stmt(m_db, sql);
+    bindAll(stmt.get(), params, m_db);
+    Result result;
+    const int columns = sqlite3_column_count(stmt.get());
+    for (int c = 0; c < columns; ++c)
+        result.columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), c));
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << columnValue(stmt.get(), c);
+        result.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(errorText(m_db));
+    return result;
+}
+
+QVariant Connection::scalar(const QString &sql, const Params &params)
+{
+    Statement stmt(m_db, sql);
+    bindAll(stmt.get(), params, m_db);
+    const int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW)
+        return columnValue(stmt.get(), 0);
+    if (rc != SQLITE_DONE)
+        throw DbError(errorText(m_db));
+    return QVariant();
+}
+
+void Connection::begin()
+{
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Connection::commit()
+{
+    execute(QStringLiteral("COMMIT"));
+}
+
+void Connection::rollback()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+}
+
+bool Connection::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+Transaction::Transaction(Connection &connection)
+    : m_connection(connection)
+{
+    m_connection.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_connection.rollback();
+}
+
+void Transaction::commit()
+{
+    m_connection.commit();
+    m_done = true;
+}
+
+void Recordset::open(const QString &sql, const ConnectionPtr &connection, const Params &params)
+{
+    close();
+    if (!connection)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    m_result = connection->query(sql, params);
+    m_connection = connection;
+    m_pos = 0;
+    m_open = true;
+}
+
+void Recordset::close()
+{
+    m_open = false;
+    m_result = {};
+    m_pos = 0;
+    m_connection.reset();
+}
+
+bool Recordset::bof() const
+{
+    return !m_open || m_result.rows.isEmpty();
+}
+
+bool Recordset::eof() const
+{
+    return !m_open || m_pos >= m_result.rows.size();
+}
+
+void Recordset::moveNext()
+{
+    if (eof())
+        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    ++m_pos;
+}
+
+void Recordset::moveFirst()
+{
+    m_pos = 0;
+}
+
+int Recordset::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_result.columns.size(); ++i)
+        if (m_result.columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Recordset::field(const QString &name) const
+{
+    if (!m_open)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    const int col = columnIndex(name);
+    if (col < 0)
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    if (eof())
+        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    return m_result.rows.at(m_pos).at(col);
+}
+
+QString Recordset::text(const QString &name) const
+{
+    const QVariant v = field(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 Recordset::number(const QString &name) const
+{
+    const QVariant v = field(name);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+bool Recordset::isNull(const QString &name) const
+{
+    return field(name).isNull();
+}
+
+} // namespace db

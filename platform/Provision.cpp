@@ -1,0 +1,94 @@
+#include "Provision.h"
+#include "Database.h"
+
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace provision {
+
+QString schemaSql()
+{
+    initSchemaResource();
+    QFile file(QStringLiteral(":/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QList<Account> deliveredAccounts()
+{
+    // The built-in administrator and the service account. The service
+    // account is a "User" so that, signed in, it can register one more
+    // "Admin" (the rule allows new administrators while fewer than two exist).
+    return {
+        {QStringLiteral("Ve-Rusk"), QStringLiteral("verusk2026"), QStringLiteral("Admin")},
+        {QStringLiteral("PELNO"), QStringLiteral("pelno2026"), QStringLiteral("User")},
+    };
+}
+
+bool createDatabase(const QString &path, const QString &passphrase, bool deliveredRows, QString *error)
+{
+    auto setError = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (QFileInfo::exists(path))
+        return setError(QStringLiteral("'%1' already exists; it is left as it is.").arg(path));
+    const QString sql = schemaSql();
+    if (sql.isEmpty())
+        return setError(QStringLiteral("The schema file is missing from the program."));
+
+    // Build under a temporary name and rename into place, so a failure never
+    // leaves a half-made database under the real name.
+    const QString temp = path + QStringLiteral(".new");
+    QFile::remove(temp);
+    sqlite3 *handle = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_close(handle);
+        return setError(message);
+    }
+    const QByteArray key = passphrase.toUtf8();
+    sqlite3_key(handle, key.constData(), int(key.size()));
+    sqlite3_close(handle);
+
+    try {
+        db::Connection connection;
+        connection.open(temp, passphrase);
+        db::Transaction tx(connection);
+        connection.executeScript(sql);
+        if (deliveredRows) {
+            connection.execute(QStringLiteral("INSERT INTO institution (cname, clocation, name) VALUES (?, ?, ?)"),
+                               {QStringLiteral("Your Company Name"), QStringLiteral("Your Location"),
+                                QStringLiteral("Your Company Name")});
+            for (const Account &account : deliveredAccounts())
+                connection.execute(QStringLiteral("INSERT INTO tblusers (username, pasword, desig) VALUES (?, ?, ?)"),
+                                   {account.username, account.password, account.desig});
+        }
+        tx.commit();
+        connection.close();
+    } catch (const db::DbError &e) {
+        QFile::remove(temp);
+        return setError(e.description());
+    }
+    if (QFileInfo::exists(path) || !QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        return setError(QStringLiteral("Could not put the new database in place at '%1'.").arg(path));
+    }
+    return true;
+}
+
+} // namespace provision

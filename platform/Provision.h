@@ -1,0 +1,24 @@
+// Creating a new application database from the schema file.
+#pragma once
+
+#include <QString>
+
+namespace provision {
+
+// The schema file's text (built into the program).
+QString schemaSql();
+
+// Creates an encrypted database at path from the schema. With
+// deliveredRows, adds the one company row and the delivered accounts.
+// Never touches an existing file: returns false with a reason instead.
+bool createDatabase(const QString &path, const QString &passphrase, bool deliveredRows, QString *error = nullptr);
+
+// The delivered accounts: name, initial password, designation.
+struct Account {
+    QString username;
+    QString password;
+    QString desig;
+};
+QList<Account> deliveredAccounts();
+
+} // namespace provision

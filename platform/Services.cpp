@@ -1,0 +1,170 @@
+#include "Services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace svc {
+
+namespace {
+
+class RealMessages : public MessageService {
+public:
+    Answer show(const QString &text, Icon icon, Buttons buttons, const QString &title) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(text);
+        box.setWindowTitle(title.isEmpty() ? kProductTitle : title);
+        switch (icon) {
+        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::None: break;
+        }
+        switch (buttons) {
+        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+        case Buttons::AbortRetryIgnore:
+            box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        case QMessageBox::Retry: return Answer::Retry;
+        case QMessageBox::Abort: return Answer::Abort;
+        case QMessageBox::Ignore: return Answer::Ignore;
+        default: break;
+        }
+        // Closing a Yes/No box by the window manager counts as No.
+        if (buttons == Buttons::YesNo)
+            return Answer::No;
+        if (buttons == Buttons::Ok)
+            return Answer::Ok;
+        return Answer::Cancel;
+    }
+};
+
+class RealFileDialogs : public FileDialogService {
+public:
+    QString openFile(QWidget *parent, const QString &title, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    }
+    QString pickFolder(QWidget *parent, const QString &title) override
+    {
+        return QFileDialog::getExistingDirectory(parent, title);
+    }
+};
+
+class RealShell : public ShellService {
+public:
+    void openMaximized(const QString &target) override
+    {
+        if (target.isEmpty())
+            return;
+        const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl(target);
+        QDesktopServices::openUrl(url);
+    }
+    bool startProgram(const QString &program) override
+    {
+        return !program.isEmpty() && QProcess::startDetached(program, {});
+    }
+};
+
+class RealProcess : public ProcessService {
+public:
+    void endNow(int code) override
+    {
+        // Ends at once, like the original program's End: no closing code of
+        // any window runs and nothing is written.
+        std::_Exit(code);
+    }
+};
+
+class RealClock : public ClockService {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class RealRegistry : public RegistryService {
+public:
+    QString readString(const QString &key, const QString &name) const override
+    {
+        // Linux has no registry: the look-ups go to a settings file of the
+        // desktop's configuration folder, which normally holds nothing.
+        QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("PelnoSoftware"),
+                           QStringLiteral("registry"));
+        return settings.value(key + QLatin1Char('/') + name).toString();
+    }
+};
+
+template <typename T, typename Real>
+struct Slot {
+    Real real;
+    T *current = nullptr;
+    T &get() { return current ? *current : real; }
+};
+
+Slot<MessageService, RealMessages> g_messages;
+Slot<FileDialogService, RealFileDialogs> g_fileDialogs;
+Slot<ShellService, RealShell> g_shell;
+Slot<ProcessService, RealProcess> g_process;
+Slot<ClockService, RealClock> g_clock;
+Slot<RegistryService, RealRegistry> g_registry;
+
+} // namespace
+
+MessageService &messages() { return g_messages.get(); }
+FileDialogService &fileDialogs() { return g_fileDialogs.get(); }
+ShellService &shell() { return g_shell.get(); }
+ProcessService &process() { return g_process.get(); }
+ClockService &clock() { return g_clock.get(); }
+RegistryService &registry() { return g_registry.get(); }
+
+void setMessages(MessageService *service) { g_messages.current = service; }
+void setFileDialogs(FileDialogService *service) { g_fileDialogs.current = service; }
+void setShell(ShellService *service) { g_shell.current = service; }
+void setProcess(ProcessService *service) { g_process.current = service; }
+void setClock(ClockService *service) { g_clock.current = service; }
+void setRegistry(RegistryService *service) { g_registry.current = service; }
+
+Answer MsgBox(const QString &text, Icon icon, Buttons buttons, const QString &title)
+{
+    return messages().show(text, icon, buttons, title.isEmpty() ? kProductTitle : title);
+}
+
+void ShellOpenMaximized(const QString &target)
+{
+    shell().openMaximized(target);
+}
+
+void StayOnTop(QWidget *window, bool onTop)
+{
+    if (!window)
+        return;
+    const bool wasVisible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // Changing the flags hides a shown window; showing it keeps place and size.
+    if (wasVisible || !window->isVisible())
+        window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+} // namespace svc

@@ -1,0 +1,32 @@
+// Window behaviour that the program's windows share: the activation event
+// that runs when a window is first shown and when a modal window it opened
+// has closed, and the got-focus event.
+#pragma once
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace win {
+
+// Registers the activation handler of a window. It runs (queued, once the
+// window is on screen) when the window is first shown and each time it is
+// shown again after being hidden, and after every modal window opened over
+// it with runModal() has closed. Not after a message box, nor when the
+// operator switches from another program.
+void onActivate(QWidget *window, std::function<void()> handler);
+
+// Runs the activation handler of window now, if it has one and is visible.
+void activate(QWidget *window);
+
+// Shows dialog modally (dialog->exec()) and, when it has closed, runs the
+// activation handler of owner. Returns exec()'s result.
+int runModal(QDialog *dialog, QWidget *owner);
+
+// Registers a got-focus handler: runs when the control gains the focus by
+// Tab, Backtab, mouse, shortcut or the program, not when the focus returns
+// from a popup, a message box or another program.
+void onGotFocus(QWidget *control, std::function<void()> handler);
+
+} // namespace win

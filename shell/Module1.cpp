@@ -1,0 +1,45 @@
+#include "Module1.h"
+
+#include "AppDb.h"
+#include "Services.h"
+#include "SingleInstance.h"
+#include "frmLd.h"
+
+#include <memory>
+
+namespace shell {
+
+namespace {
+std::unique_ptr<app::SingleInstance> g_instance;
+}
+
+bool Main()
+{
+    // The connection first: a second instance whose database cannot be
+    // opened shows the connection message, not the instance message.
+    auto &connection = app::AppConnection();
+    connection = std::make_shared<db::Connection>();
+    try {
+        connection->open(app::databasePath(), app::databasePassword());
+    } catch (const db::DbError &error) {
+        app::ShowConnectionError(error.description());
+        return false;
+    }
+
+    g_instance = std::make_unique<app::SingleInstance>(app::appFolder());
+    if (g_instance->anotherIsRunning()) {
+        svc::MsgBox(QStringLiteral("Pelno Cardmill Application is already running"), svc::Icon::Critical,
+                    svc::Buttons::Ok, QStringLiteral("Pelno Software"));
+        return false;
+    }
+
+    QString error;
+    if (!frmLd::load(&error)) {
+        app::ShowConnectionError(error);
+        return false;
+    }
+
+    return showStartupScreen();
+}
+
+} // namespace shell

@@ -1,0 +1,211 @@
+#include "AppDb.h"
+#include "Database.h"
+#include "Provision.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+QByteArray firstBytes(const QString &path, int n)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.read(n);
+}
+
+} // namespace
+
+TEST(Database, ProvisionedFileIsEncryptedAndOpensOnlyWithTheKey)
+{
+    TempAppFolder folder;
+    const QString path = app::databasePath();
+    EXPECT_NE(firstBytes(path, 15), QByteArray("SQLite format 3"));
+
+    db::Connection good;
+    good.open(path, app::databasePassword());
+    EXPECT_EQ(good.scalar(QStringLiteral("select count(*) from tblusers")).toInt(), 2);
+
+    db::Connection bad;
+    try {
+        bad.open(path, QStringLiteral("wrong"));
+        FAIL() << "a wrong key must fail at open";
+    } catch (const db::DbError &e) {
+        EXPECT_FALSE(e.description().isEmpty());
+    }
+    EXPECT_FALSE(bad.isOpen());
+}
+
+TEST(Database, ProvisioningNeverReplacesAnExistingFile)
+{
+    TempAppFolder folder;
+    folder.exec(QStringLiteral("update institution set cname='Kept'"));
+    QString error;
+    EXPECT_FALSE(provision::createDatabase(app::databasePath(), app::databasePassword(), true, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(folder.scalar(QStringLiteral("select cname from institution")).toString(), QStringLiteral("Kept"));
+}
+
+TEST(OpenConnection, MissingFileShowsStartupExceptionAndCreatesNothing)
+{
+    FakeServices services;
+    QTemporaryDir dir;
+    app::setAppFolder(dir.path());
+    EXPECT_FALSE(app::OpenConnection());
+    ASSERT_EQ(services.messages.shown.size(), 1);
+    const auto shown = services.messages.last();
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Startup exception!\r\n")));
+    EXPECT_GT(shown.text.size(), QStringLiteral("Startup exception!\r\n").size());
+    EXPECT_EQ(shown.icon, svc::Icon::Information);
+    EXPECT_EQ(shown.title, QStringLiteral("Connection"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(app::kDatabaseFile)));
+    // The caller goes on with an unopened connection.
+    ASSERT_TRUE(app::AppConnection());
+    EXPECT_FALSE(app::AppConnection()->isOpen());
+    EXPECT_THROW(app::AppConnection()->execute(QStringLiteral("select 1")), db::DbError);
+    app::setAppFolder(QString());
+    app::AppConnection().reset();
+}
+
+TEST(OpenConnection, BadFilesFailWithADescription)
+{
+    struct Case {
+        const char *name;
+        QByteArray content;
+    };
+    QByteArray random(8192, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 251);
+    const Case cases[] = {
+        {"random bytes", random},
+        {"empty file", QByteArray()},
+        {"plain text", QByteArray("hello, this is not a database\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServices services;
+        QTemporaryDir dir;
+        QFile f(dir.filePath(app::kDatabaseFile));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        app::setAppFolder(dir.path());
+        EXPECT_FALSE(app::OpenConnection());
+        ASSERT_EQ(services.messages.shown.size(), 1);
+        EXPECT_TRUE(services.messages.last().text.startsWith(QStringLiteral("Startup exception!\r\n")));
+        EXPECT_FALSE(app::AppConnection()->isOpen());
+        app::setAppFolder(QString());
+        app::AppConnection().reset();
+    }
+}
+
+TEST(OpenConnection, WrongKeyShowsTheMessage)
+{
+    FakeServices services;
+    QTemporaryDir dir;
+    ASSERT_TRUE(provision::createDatabase(dir.filePath(app::kDatabaseFile), QStringLiteral("another key"), true));
+    app::setAppFolder(dir.path());
+    EXPECT_FALSE(app::OpenConnection());
+    EXPECT_EQ(services.messages.shown.size(), 1);
+    app::setAppFolder(QString());
+    app::AppConnection().reset();
+}
+
+TEST(OpenConnection, ANewObjectEachCallAndTheOldOneLivesWhileARecordsetHoldsIt)
+{
+    FakeServices services;
+    TempAppFolder folder;
+    const int before = db::Connection::openCount();
+    ASSERT_TRUE(app::OpenConnection());
+    db::ConnectionPtr first = app::AppConnection();
+    db::Recordset rs;
+    rs.open(QStringLiteral("select username from tblusers order by id"), first);
+    std::weak_ptr<db::Connection> weakFirst = first;
+    first.reset();
+
+    ASSERT_TRUE(app::OpenConnection());
+    EXPECT_NE(app::AppConnection().get(), weakFirst.lock().get());
+    // The recordset keeps the first connection alive and still reads.
+    EXPECT_FALSE(weakFirst.expired());
+    EXPECT_EQ(db::Connection::openCount(), before + 2);
+    ASSERT_FALSE(rs.bof());
+    EXPECT_EQ(rs.text(QStringLiteral("USERNAME")), QStringLiteral("Ve-Rusk"));
+    rs.moveNext();
+    EXPECT_EQ(rs.text(QStringLiteral("username")), QStringLiteral("PELNO"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    rs.close();
+    // Dropped by the program and released by the recordset: closed.
+    EXPECT_TRUE(weakFirst.expired());
+    EXPECT_EQ(db::Connection::openCount(), before + 1);
+
+    // Two calls in a row leave exactly one open connection.
+    ASSERT_TRUE(app::OpenConnection());
+    EXPECT_EQ(db::Connection::openCount(), before + 1);
+    EXPECT_TRUE(services.messages.shown.isEmpty());
+}
+
+TEST(Database, ValuesReachSqlAsDataOnly)
+{
+    TempAppFolder folder;
+    auto connection = folder.connect();
+    const QString values[] = {
+        QStringLiteral("' OR '1'='1"),
+        QStringLiteral("x'; DROP TABLE tblusers; --"),
+        QStringLiteral("O'Brien \"quoted\""),
+        QStringLiteral("; DROP TABLE tblusers"),
+    };
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        db::Recordset rs;
+        rs.open(QStringLiteral("select * from tblusers where username=? and pasword=?"), connection,
+                {value, value});
+        EXPECT_TRUE(rs.bof());
+        connection->execute(QStringLiteral("insert into discipline (name) values (?)"), {value});
+        EXPECT_EQ(connection->scalar(QStringLiteral("select count(*) from discipline where name=?"), {value}).toInt(),
+                  1);
+    }
+    EXPECT_EQ(connection->scalar(QStringLiteral("select count(*) from tblusers")).toInt(), 2);
+    // A second statement can never ride along in one call.
+    EXPECT_THROW(connection->execute(QStringLiteral("select 1; drop table tblusers")), db::DbError);
+    EXPECT_EQ(connection->scalar(QStringLiteral("select count(*) from tblusers")).toInt(), 2);
+}
+
+TEST(Database, TextComparesWithoutLetterCaseAndFieldsByAnyCase)
+{
+    TempAppFolder folder;
+    auto connection = folder.connect();
+    db::Recordset rs;
+    rs.open(QStringLiteral("select * from tblusers where username=? and pasword=?"), connection,
+            {QStringLiteral("ve-rusk"), QStringLiteral("VERUSK2026")});
+    ASSERT_FALSE(rs.bof());
+    EXPECT_EQ(rs.text(QStringLiteral("UserName")), QStringLiteral("Ve-Rusk"));
+    EXPECT_EQ(rs.text(QStringLiteral("DESIG")), QStringLiteral("Admin"));
+    EXPECT_TRUE(rs.text(QStringLiteral("surname")).isEmpty());
+    EXPECT_THROW(rs.field(QStringLiteral("nosuchfield")), db::DbError);
+}
+
+TEST(Database, TransactionRollsBackUnlessCommitted)
+{
+    TempAppFolder folder;
+    auto connection = folder.connect();
+    try {
+        db::Transaction tx(*connection);
+        connection->execute(QStringLiteral("insert into discipline (name) values (?)"), {QStringLiteral("a")});
+        connection->execute(QStringLiteral("insert into nosuchtable values (1)"));
+        tx.commit();
+    } catch (const db::DbError &) {
+    }
+    EXPECT_EQ(connection->scalar(QStringLiteral("select count(*) from discipline")).toInt(), 0);
+    {
+        db::Transaction tx(*connection);
+        connection->execute(QStringLiteral("insert into discipline (name) values (?)"), {QStringLiteral("b")});
+        tx.commit();
+    }
+    EXPECT_EQ(connection->scalar(QStringLiteral("select count(*) from discipline")).toInt(), 1);
+}

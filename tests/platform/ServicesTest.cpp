@@ -1,0 +1,79 @@
+#include "FileOps.h"
+#include "SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+void write(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(FileOps, CopyMoveAndDeleteKeepTheirRules)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.txt"));
+    const QString b = dir.filePath(QStringLiteral("b.txt"));
+    write(a, "A");
+    write(b, "B");
+    EXPECT_FALSE(fsops::copyFile(a, b, false).ok);
+    EXPECT_EQ(read(b), QByteArray("B"));
+    EXPECT_TRUE(fsops::copyFile(a, b, true).ok);
+    EXPECT_EQ(read(b), QByteArray("A"));
+
+    write(b, "B");
+    EXPECT_FALSE(fsops::moveFile(a, b).ok); // never replaces
+    EXPECT_EQ(read(b), QByteArray("B"));
+    EXPECT_TRUE(QFile::exists(a));
+    const QString c = dir.filePath(QStringLiteral("c.txt"));
+    EXPECT_TRUE(fsops::moveFile(a, c).ok);
+    EXPECT_FALSE(QFile::exists(a));
+
+    QFile::setPermissions(c, QFileDevice::ReadOwner);
+    EXPECT_FALSE(fsops::deleteFile(c).ok); // refuses read-only files
+    EXPECT_TRUE(QFile::exists(c));
+    QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(fsops::deleteFile(c).ok);
+    EXPECT_FALSE(fsops::deleteFile(c).ok);
+}
+
+TEST(FileOps, FolderCopyAndContainment)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath(QStringLiteral("src"));
+    QDir().mkpath(src + QStringLiteral("/tools/sub"));
+    write(src + QStringLiteral("/tools/sub/x.jpg"), "x");
+    EXPECT_TRUE(fsops::copyFolder(src + QStringLiteral("/tools"), dir.filePath(QStringLiteral("dst/tools")), false).ok);
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("dst/tools/sub/x.jpg"))), QByteArray("x"));
+    EXPECT_TRUE(fsops::isSameOrInside(src + QStringLiteral("/tools/../tools/sub"), src));
+    EXPECT_TRUE(fsops::isSameOrInside(src, src + QStringLiteral("/")));
+    EXPECT_FALSE(fsops::isSameOrInside(dir.filePath(QStringLiteral("srcother")), src));
+    EXPECT_TRUE(fsops::deleteFolder(src).ok);
+    EXPECT_FALSE(QDir(src).exists());
+}
+
+TEST(SingleInstance, SecondHolderIsRefused)
+{
+    QTemporaryDir dir;
+    app::SingleInstance first(dir.path());
+    EXPECT_FALSE(first.anotherIsRunning());
+    {
+        app::SingleInstance second(dir.path());
+        // QLockFile refuses a second holder inside the same process too.
+        EXPECT_TRUE(second.anotherIsRunning());
+    }
+    app::SingleInstance other(dir.path() + QStringLiteral("/other"));
+    EXPECT_FALSE(other.anotherIsRunning());
+}

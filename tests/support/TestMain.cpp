@@ -1,0 +1,24 @@
+// Test main: every window test runs offscreen with a fixed locale.
+#include <QApplication>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    std::unique_ptr<QApplication> application;
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
+            listing = true;
+    if (!listing)
+        application = std::make_unique<QApplication>(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,98 @@
+#include "TestSupport.h"
+#include "Provision.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+svc::Answer FakeMessages::show(const QString &text, svc::Icon icon, svc::Buttons buttons, const QString &title)
+{
+    shown.append({text, icon, buttons, title});
+    if (onShow)
+        onShow(shown.last());
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    if (defaultAnswer)
+        return *defaultAnswer;
+    switch (buttons) {
+    case svc::Buttons::YesNo:
+    case svc::Buttons::YesNoCancel: return svc::Answer::Yes;
+    case svc::Buttons::RetryCancel: return svc::Answer::Cancel;
+    case svc::Buttons::AbortRetryIgnore: return svc::Answer::Abort;
+    default: return svc::Answer::Ok;
+    }
+}
+
+QStringList FakeMessages::texts() const
+{
+    QStringList list;
+    for (const auto &m : shown)
+        list << m.text;
+    return list;
+}
+
+QString FakeFileDialogs::openFile(QWidget *, const QString &, const QString &filter)
+{
+    filters << filter;
+    return files.isEmpty() ? QString() : files.dequeue();
+}
+
+QString FakeFileDialogs::pickFolder(QWidget *, const QString &)
+{
+    return folders.isEmpty() ? QString() : folders.dequeue();
+}
+
+FakeServices::FakeServices()
+{
+    svc::setMessages(&messages);
+    svc::setFileDialogs(&dialogs);
+    svc::setShell(&shell);
+    svc::setProcess(&process);
+    svc::setClock(&clock);
+    svc::setRegistry(&registry);
+}
+
+FakeServices::~FakeServices()
+{
+    svc::setMessages(nullptr);
+    svc::setFileDialogs(nullptr);
+    svc::setShell(nullptr);
+    svc::setProcess(nullptr);
+    svc::setClock(nullptr);
+    svc::setRegistry(nullptr);
+}
+
+TempAppFolder::TempAppFolder(bool deliveredRows)
+{
+    QString error;
+    const bool made = provision::createDatabase(m_dir.filePath(app::kDatabaseFile), app::databasePassword(),
+                                                deliveredRows, &error);
+    EXPECT_TRUE(made) << error.toStdString();
+    app::setAppFolder(m_dir.path());
+    app::AppConnection().reset();
+}
+
+TempAppFolder::~TempAppFolder()
+{
+    app::AppConnection().reset();
+    app::setAppFolder(QString());
+}
+
+db::ConnectionPtr TempAppFolder::connect() const
+{
+    auto connection = std::make_shared<db::Connection>();
+    connection->open(m_dir.filePath(app::kDatabaseFile), app::databasePassword());
+    return connection;
+}
+
+void TempAppFolder::exec(const QString &sql, const db::Params &params) const
+{
+    connect()->execute(sql, params);
+}
+
+QVariant TempAppFolder::scalar(const QString &sql, const db::Params &params) const
+{
+    return connect()->scalar(sql, params);
+}
+
+} // namespace testing_support

@@ -1,0 +1,130 @@
+// Fixtures and service doubles for the tests.
+#pragma once
+
+#include "AppDb.h"
+#include "Database.h"
+#include "Services.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QHash>
+
+namespace testing_support {
+
+// One message that the code under test showed.
+struct ShownMessage {
+    QString text;
+    svc::Icon icon;
+    svc::Buttons buttons;
+    QString title;
+};
+
+// Records every message and answers from a queue (default: Ok for Ok boxes,
+// Yes for Yes/No boxes, unless defaultAnswer is set).
+class FakeMessages : public svc::MessageService {
+public:
+    svc::Answer show(const QString &text, svc::Icon icon, svc::Buttons buttons, const QString &title) override;
+    void answerNext(svc::Answer answer) { answers.enqueue(answer); }
+    QStringList texts() const;
+    ShownMessage last() const { return shown.isEmpty() ? ShownMessage{} : shown.last(); }
+    void clear() { shown.clear(); answers.clear(); }
+    // Runs for each message after it is recorded (for example to close a window).
+    std::function<void(const ShownMessage &)> onShow;
+
+    QList<ShownMessage> shown;
+    QQueue<svc::Answer> answers;
+    std::optional<svc::Answer> defaultAnswer;
+};
+
+class FakeFileDialogs : public svc::FileDialogService {
+public:
+    QString openFile(QWidget *, const QString &title, const QString &filter) override;
+    QString pickFolder(QWidget *, const QString &title) override;
+    QQueue<QString> files;   // answers of openFile; empty queue = cancelled
+    QQueue<QString> folders; // answers of pickFolder
+    QStringList filters;     // the filters asked with
+};
+
+class FakeShell : public svc::ShellService {
+public:
+    void openMaximized(const QString &target) override { opened << target; }
+    bool startProgram(const QString &program) override
+    {
+        started << program;
+        return startResult;
+    }
+    QStringList opened;
+    QStringList started;
+    bool startResult = true;
+};
+
+// Records that the process would have ended; the caller must return
+// straight after endNow().
+class FakeProcess : public svc::ProcessService {
+public:
+    void endNow(int code) override
+    {
+        ended = true;
+        exitCode = code;
+    }
+    bool ended = false;
+    int exitCode = -1;
+};
+
+class FakeClock : public svc::ClockService {
+public:
+    QDateTime now() const override { return current; }
+    QDateTime current = QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9));
+};
+
+class FakeRegistry : public svc::RegistryService {
+public:
+    QString readString(const QString &key, const QString &name) const override
+    {
+        return values.value(key + QLatin1Char('/') + name);
+    }
+    QHash<QString, QString> values;
+};
+
+// Installs every double for the test's lifetime and restores the real
+// services afterwards.
+class FakeServices {
+public:
+    FakeServices();
+    ~FakeServices();
+    FakeMessages messages;
+    FakeFileDialogs dialogs;
+    FakeShell shell;
+    FakeProcess process;
+    FakeClock clock;
+    FakeRegistry registry;
+};
+
+// A temporary application folder holding a fresh database built from the
+// schema (with the delivered rows unless told otherwise); the application
+// folder points at it while the object lives.
+class TempAppFolder {
+public:
+    explicit TempAppFolder(bool deliveredRows = true);
+    ~TempAppFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    // A connection of its own on the database (not AppConnection).
+    db::ConnectionPtr connect() const;
+    // Runs one statement on a connection of its own.
+    void exec(const QString &sql, const db::Params &params = {}) const;
+    QVariant scalar(const QString &sql, const db::Params &params = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace testing_support
