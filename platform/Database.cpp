@@ -232,6 +232,31 @@ void Connection::open(const QString &path, const QString &passphrase)
     ++g_openCount;
 }
 
+void Connection::create(const QString &path, const QString &passphrase)
+{
+    close();
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("'%1' already exists.").arg(path));
+    sqlite3 *handle = nullptr;
+    const QByteArray nativePath = QFile::encodeName(path);
+    if (sqlite3_open_v2(nativePath.constData(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+        const QString message = errorText(handle);
+        sqlite3_close(handle);
+        throw DbError(message);
+    }
+    const QByteArray pass = passphrase.toUtf8();
+    if (sqlite3_key(handle, pass.constData(), int(pass.size())) != SQLITE_OK
+        || sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString message = errorText(handle);
+        sqlite3_close(handle);
+        throw DbError(message);
+    }
+    m_db = handle;
+    m_path = path;
+    ++g_openCount;
+}
+
 void Connection::close()
 {
     if (!m_db)

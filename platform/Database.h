@@ -41,6 +41,9 @@ public:
     // the passphrase. Throws DbError with a description on any failure; the
     // connection is then unopened.
     void open(const QString &path, const QString &passphrase);
+    // Creates a new, empty encrypted database file (never over an existing
+    // one) and opens it. Throws DbError.
+    void create(const QString &path, const QString &passphrase);
     bool isOpen() const { return m_db != nullptr; }
     void close();
     QString path() const { return m_path; }
@@ -102,6 +105,9 @@ public:
 
     // Throws DbError; on failure the recordset stays closed.
     void open(const QString &sql, const ConnectionPtr &connection, const Params &params = {});
+    // Creates a new, empty encrypted database file (never over an existing
+    // one) and opens it. Throws DbError.
+    void create(const QString &path, const QString &passphrase);
     bool isOpen() const { return m_open; }
     void close();
 

@@ -1,10 +1,6 @@
 #include "Provision.h"
 #include "Database.h"
 
-#ifndef SQLITE_HAS_CODEC
-#define SQLITE_HAS_CODEC 1
-#endif
-#include <sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,20 +50,9 @@ bool createDatabase(const QString &path, const QString &passphrase, bool deliver
     // leaves a half-made database under the real name.
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
-    sqlite3 *handle = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &handle,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_close(handle);
-        return setError(message);
-    }
-    const QByteArray key = passphrase.toUtf8();
-    sqlite3_key(handle, key.constData(), int(key.size()));
-    sqlite3_close(handle);
-
     try {
         db::Connection connection;
-        connection.open(temp, passphrase);
+        connection.create(temp, passphrase);
         db::Transaction tx(connection);
         connection.executeScript(sql);
         if (deliveredRows) {
