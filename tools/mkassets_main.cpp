@@ -410,13 +410,17 @@ bool makeManual(const QString &source, const QString &target)
         document.setHtml(html);
         document.print(&writer);
     }
-    static const QRegularExpression stamp(QStringLiteral(R"(/CreationDate \(D:[0-9]{14}[^)]*\))"));
+    static const QRegularExpression stamp(QStringLiteral(R"(/CreationDate \(D:([0-9]{14})([^)]*)\))"));
     QString text = QString::fromLatin1(pdf);
     const auto match = stamp.match(text);
     if (match.hasMatch()) {
-        QString fixed = QStringLiteral("/CreationDate (D:20260101000000");
-        fixed = fixed.leftJustified(match.capturedLength() - 1, QLatin1Char(' ')) + QLatin1Char(')');
-        text.replace(match.capturedStart(), match.capturedLength(), fixed);
+        // Keep the form of the time-zone suffix ("Z" or "+hh'mm'"), zeroed.
+        QString zone = match.captured(2);
+        for (QChar &c : zone)
+            if (c.isDigit())
+                c = QLatin1Char('0');
+        text.replace(match.capturedStart(1), match.capturedLength(1), QStringLiteral("20260101000000"));
+        text.replace(match.capturedStart(2), match.capturedLength(2), zone);
         pdf = text.toLatin1();
     }
     return saveBytes(target, pdf);

@@ -2,6 +2,11 @@
 // reader, the pictures load with the shapes their places need, the sound is
 // a valid PCM wave file and the manual is a PDF.
 #include "AviReader.h"
+#include "Skin.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
 
 #include <QDir>
 #include <QFile>
@@ -105,4 +110,40 @@ TEST(AppAssets, SkinAndManualArePresent)
     const QByteArray pdf = manual.readAll();
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+}
+
+// The skin's black variant darkens the menu bar but leaves the colours that
+// windows give their labels through the palette.
+TEST(AppAssets, SkinKeepsLabelColours)
+{
+    QString error;
+    ASSERT_TRUE(app::applySkin(appFile(QStringLiteral("Os7.cjstyles")), QStringLiteral("Normalblack.ini"), &error))
+        << error.toStdString();
+    const QString sheet = qApp->styleSheet();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("QToolTip")));   // common part
+    EXPECT_TRUE(sheet.contains(QStringLiteral("#23272c")));    // the variant
+
+    QLabel label(QStringLiteral("MMMMMMMM"));
+    QFont font = label.font();
+    font.setPixelSize(24);
+    font.setBold(true);
+    label.setFont(font);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 128, 0));
+    label.setPalette(palette);
+    label.resize(200, 40);
+    const QImage shot = label.grab().toImage();
+    int orange = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == qRgb(255, 128, 0))
+                ++orange;
+    EXPECT_GT(orange, 20);
+
+    QMenuBar bar;
+    bar.addMenu(QStringLiteral("File"));
+    bar.resize(200, 30);
+    const QImage barShot = bar.grab().toImage();
+    EXPECT_EQ(barShot.pixel(190, 5), qRgb(0x23, 0x27, 0x2c));
+    qApp->setStyleSheet(QString());
 }

@@ -94,7 +94,12 @@ TEST_P(AviRoundTrip, FramesReadBackWithSizeRateAndColours)
 INSTANTIATE_TEST_SUITE_P(Sizes, AviRoundTrip,
                          ::testing::Values(RoundTrip{272, 60, 24, 20, 12}, RoundTrip{13, 7, 24, 3, 15},
                                            RoundTrip{13, 7, 32, 3, 25}, RoundTrip{1, 1, 24, 1, 1},
-                                           RoundTrip{5, 9, 32, 2, 30}));
+                                           RoundTrip{5, 9, 32, 2, 30}),
+                         [](const ::testing::TestParamInfo<RoundTrip> &info) {
+                             const RoundTrip &c = info.param;
+                             return std::to_string(c.width) + "x" + std::to_string(c.height) + "_"
+                                 + std::to_string(c.bits) + "bit_" + std::to_string(c.frames) + "frames";
+                         });
 
 TEST(AviWriter, WritesHeadersAndAnIndexOfKeyFrameChunks)
 {
