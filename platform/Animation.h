@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
+#include <QPixmap>
 
 #include <memory>
 
@@ -29,12 +31,19 @@ public:
     int frameCount() const;
     int currentFrame() const;
 
+    // Why the last open() failed; empty after a successful one.
+    QString errorString() const { return m_error; }
+    // Milliseconds between frames of the open file (0 when none is open).
+    int frameInterval() const;
+
 private:
     void showFrame(int index);
 
     std::unique_ptr<AviReader> m_reader;
     QTimer *m_timer = nullptr;
     int m_frame = 0;
+    QList<QPixmap> m_pixmaps; // decoded frames, filled as they are first shown
+    QString m_error;
 };
 
 } // namespace app
