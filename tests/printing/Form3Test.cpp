@@ -353,6 +353,7 @@ TEST_F(PrintWindow, TickBoxesExcludeEachOtherAndSwitchTheRangeControls)
 {
     insertBatch(folder, QStringLiteral("MTN"), QStringLiteral("B1"), 1, 100, kLatest);
     reopen();
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>("Option1"));
     const auto rangeEnabled = [] {
         return box("TextF")->isEnabled() && box("TextT")->isEnabled() && control<QWidget>("UpDownF")->isEnabled()
                && control<QWidget>("UpDownT")->isEnabled();
