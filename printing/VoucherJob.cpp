@@ -42,3 +42,8 @@ void setOutputHook(std::function<void(const VoucherJob &)> hook)
 }
 
 } // namespace printing
+
+void std::default_delete<printing::PreparedReport>::operator()(printing::PreparedReport *report) const
+{
+    delete report;
+}

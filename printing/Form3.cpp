@@ -1,0 +1,452 @@
+#include "Form3.h"
+#include "ui_Form3.h"
+
+#include "AppDb.h"
+#include "PrintVouchers.h"
+#include "Services.h"
+#include "VoucherJob.h"
+#include "WindowHelpers.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QToolButton>
+
+namespace printing {
+
+UpDown::UpDown(QWidget *parent)
+    : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
+{
+    setFocusPolicy(Qt::TabFocus);
+    m_up->setObjectName(QStringLiteral("Up"));
+    m_down->setObjectName(QStringLiteral("Down"));
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton *button : {m_up, m_down}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRepeat(true);
+    }
+    connect(m_up, &QToolButton::clicked, this, &UpDown::UpClick);
+    connect(m_down, &QToolButton::clicked, this, &UpDown::DownClick);
+}
+
+void UpDown::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Up)
+        emit UpClick();
+    else if (event->key() == Qt::Key_Down)
+        emit DownClick();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void UpDown::resizeEvent(QResizeEvent *)
+{
+    const int half = height() / 2;
+    m_up->setGeometry(0, 0, width(), half);
+    m_down->setGeometry(0, half, width(), height() - half);
+}
+
+} // namespace printing
+
+using printing::boxNumber;
+using printing::numberText;
+
+namespace {
+
+QPointer<Form3> g_instance;
+std::function<void(QWidget *)> g_importOpener;
+
+const QString kVouchers = QStringLiteral(" vouchers");
+const QString kAllPrinted = QStringLiteral("All Loaded vouchers are printed! Consider Re-printing.");
+const QString kInvalidNumber = QStringLiteral("Invalid input! Enter a whole voucher number.");
+
+} // namespace
+
+Form3 &Form3::instance()
+{
+    if (!g_instance || g_instance->m_unloaded) {
+        if (g_instance)
+            g_instance->deleteLater();
+        g_instance = new Form3;
+    }
+    return *g_instance;
+}
+
+void Form3::dropInstance()
+{
+    delete g_instance.data();
+    g_instance = nullptr;
+}
+
+int Form3::openFor(const QString &network, QWidget *owner)
+{
+    Form3 &form = instance();
+    form.setNetwork(network);
+    if (owner && form.parentWidget() != owner)
+        form.setParent(owner, form.windowFlags());
+    return win::runModal(&form, owner);
+}
+
+void Form3::setImportOpener(std::function<void(QWidget *)> opener)
+{
+    g_importOpener = std::move(opener);
+}
+
+void Form3::setNetwork(const QString &code)
+{
+    ui->Label9->setText(code);
+}
+
+Form3::Form3(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::Form3>())
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    ui->Option1->setFocus();
+
+    win::onActivate(this, [this] { Form_Activate(); });
+
+    connect(ui->gxbutton1, &gxbutton::Click, this, &Form3::PrintVouchers);
+    connect(ui->gxbutton2, &gxbutton::Click, this, &Form3::unload);
+
+    connect(ui->Check1, &QCheckBox::toggled, this, &Form3::onCheck1Toggled);
+    connect(ui->Check2, &QCheckBox::toggled, this, &Form3::onCheck2Toggled);
+    connect(ui->Combo2, &QComboBox::currentIndexChanged, this, &Form3::onCombo2Chosen);
+    win::onGotFocus(ui->Combo2, [this] { refillPaperTypes(); });
+
+    connect(ui->TextF, &QLineEdit::textChanged, this, &Form3::onTextFChanged);
+    connect(ui->TextT, &QLineEdit::textChanged, this, &Form3::onTextTChanged);
+    const auto tickRangeUnlessAll = [this] {
+        if (!ui->Check1->isChecked())
+            ui->Check2->setChecked(true);
+    };
+    win::onGotFocus(ui->TextF, tickRangeUnlessAll);
+    win::onGotFocus(ui->TextT, tickRangeUnlessAll);
+
+    connect(ui->UpDownF, &printing::UpDown::DownClick, this, &Form3::onUpDownFDown);
+    connect(ui->UpDownF, &printing::UpDown::UpClick, this, &Form3::onUpDownFUp);
+    connect(ui->UpDownT, &printing::UpDown::DownClick, this, &Form3::onUpDownTDown);
+    connect(ui->UpDownT, &printing::UpDown::UpClick, this, &Form3::onUpDownTUp);
+}
+
+Form3::~Form3() = default;
+
+void Form3::unload()
+{
+    m_unloaded = true;
+    QDialog::done(QDialog::Rejected);
+}
+
+void Form3::reject()
+{
+    unload();
+}
+
+double Form3::number(const QLineEdit *box) const
+{
+    return boxNumber(box->text());
+}
+
+void Form3::showCount()
+{
+    ui->Label10->setText(numberText(number(ui->TextT) - number(ui->TextF) + 1) + kVouchers);
+}
+
+void Form3::setRangeControlsEnabled(bool enabled)
+{
+    ui->TextF->setEnabled(enabled);
+    ui->UpDownF->setEnabled(enabled);
+    ui->TextT->setEnabled(enabled);
+    ui->UpDownT->setEnabled(enabled);
+}
+
+// Counts the network's latest batch and proposes the next range. Each step
+// that fails (no connection, a maximum over no row) leaves its box as it was.
+void Form3::Form_Activate()
+{
+    const QString code = ui->Label9->text();
+    ui->Label8->setText(QStringLiteral(" Voucher To Print: ") + printing::shownNetwork(code));
+
+    app::OpenConnection();
+    const db::ConnectionPtr connection = app::AppConnection();
+
+    bool empty = false;
+    try {
+        empty = !printing::networkHasVouchers(*connection, code);
+    } catch (const db::DbError &) {
+    }
+    if (empty) {
+        const svc::Answer answer =
+            svc::MsgBox(QStringLiteral("No ") + code + QStringLiteral(" PINs available for printing!\r\n\r\nWould you import ")
+                            + code + QStringLiteral(" PINs now?"),
+                        svc::Icon::Exclamation, svc::Buttons::YesNo, windowTitle());
+        QWidget *owner = parentWidget();
+        unload();
+        if (answer == svc::Answer::Yes && g_importOpener)
+            g_importOpener(owner);
+        return;
+    }
+
+    QVariant lowest;
+    try {
+        const auto loaded = printing::loadedMaxima(*connection, code);
+        lowest = loaded.mtt;
+        const QVariant top = printing::largerOf(loaded.total, loaded.total1);
+        if (!top.isNull())
+            ui->Text2->setText(top.toString());
+    } catch (const db::DbError &) {
+    }
+    try {
+        const auto printed = printing::printedMaxima(*connection, code);
+        const QVariant top = printing::largerOf(printed.totalP, printed.totalP1);
+        if (!top.isNull())
+            ui->Text1->setText(top.toString());
+    } catch (const db::DbError &) {
+    }
+    // Nothing printed yet: the batch starts where its lowest number does.
+    if (number(ui->Text1) == 0 && !lowest.isNull())
+        ui->Text1->setText(numberText(lowest.toDouble() - 1));
+
+    ui->TextF->setText(numberText(number(ui->Text1) + 1));
+    if (number(ui->Text1) > 0)
+        ui->Check1->setEnabled(false);
+    if (number(ui->TextF) > 1)
+        ui->TextT->setText(numberText(number(ui->TextF) + 1));
+    ui->Text3->setText(numberText(number(ui->Text2) - number(ui->Text1)));
+
+    if (number(ui->Text3) < 1) {
+        ui->TextF->setText(ui->Text1->text());
+        ui->Label10->hide();
+        svc::MsgBox(kAllPrinted, svc::Icon::Critical, svc::Buttons::Ok, windowTitle());
+    }
+}
+
+void Form3::onCheck1Toggled(bool ticked)
+{
+    setRangeControlsEnabled(false);
+    if (ticked) {
+        ui->Check2->setChecked(false);
+        ui->Label10->setText(ui->Text2->text() + kVouchers);
+    } else {
+        showCount();
+    }
+}
+
+void Form3::onCheck2Toggled(bool ticked)
+{
+    if (ticked) {
+        ui->Check1->setChecked(false);
+        showCount();
+    }
+    setRangeControlsEnabled(true);
+}
+
+// Every visit to the paper-type box starts the choice afresh.
+void Form3::refillPaperTypes()
+{
+    ui->Check2->setChecked(false);
+    ui->Check1->setChecked(false);
+    m_refilling = true;
+    ui->Combo2->clear();
+    ui->Combo2->addItems(printing::paperTypes());
+    ui->Combo2->setCurrentIndex(-1);
+    m_refilling = false;
+}
+
+void Form3::onCombo2Chosen(int index)
+{
+    if (m_refilling || index < 0)
+        return;
+    ui->Check2->setChecked(false);
+    ui->Check1->setChecked(false);
+    ui->Check2->setEnabled(true);
+    const QString choice = ui->Combo2->currentText();
+    if (choice == printing::kPlain33 || choice == printing::kPlain52) {
+        ui->Check2->setChecked(false);
+        ui->Check1->setChecked(true);
+    }
+}
+
+void Form3::onTextFChanged()
+{
+    ui->Check2->setChecked(true);
+    if (number(ui->TextF) <= 1)
+        ui->TextF->setText(QStringLiteral("1"));
+    else
+        showCount();
+}
+
+void Form3::onTextTChanged()
+{
+    if (m_textTDepth == 0)
+        m_lowerClampDone = m_upperClampDone = false;
+    ++m_textTDepth;
+
+    ui->Check2->setChecked(true);
+    const double to = number(ui->TextT);
+    if (to <= 1) {
+        if (!m_lowerClampDone) {
+            m_lowerClampDone = true;
+            ui->TextT->setText(numberText(number(ui->TextF) + 1));
+        }
+    } else if (to >= number(ui->Text2)) {
+        if (!m_upperClampDone) {
+            m_upperClampDone = true;
+            ui->TextT->setText(numberText(number(ui->Text2)));
+        }
+    }
+    showCount();
+
+    --m_textTDepth;
+}
+
+void Form3::onUpDownFDown()
+{
+    const double from = number(ui->TextF);
+    if (from <= 1) {
+        ui->TextF->setText(QStringLiteral("1"));
+    } else if (from > number(ui->Text1) + 1) {
+        // The From box does not step below the first unprinted number.
+        ui->TextF->setText(numberText(from - 1));
+        showCount();
+        if (!ui->Check1->isChecked())
+            ui->Check2->setChecked(true);
+    }
+}
+
+void Form3::onUpDownFUp()
+{
+    const double from = number(ui->TextF);
+    if (number(ui->Text2) > from) {
+        ui->TextF->setText(numberText(from + 1));
+        if (!ui->Check1->isChecked())
+            ui->Check2->setChecked(true);
+        showCount();
+    } else {
+        ui->TextF->setText(numberText(number(ui->Text2)));
+    }
+}
+
+void Form3::onUpDownTDown()
+{
+    const double to = number(ui->TextT);
+    if (to <= 1) {
+        ui->TextT->setText(numberText(number(ui->TextF) + 1));
+    } else if (number(ui->Text1) + 2 >= to) {
+        ui->TextT->setText(numberText(number(ui->Text1) + 2));
+    } else {
+        ui->TextT->setText(numberText(to - 1));
+        showCount();
+        if (!ui->Check1->isChecked())
+            ui->Check2->setChecked(true);
+    }
+}
+
+void Form3::onUpDownTUp()
+{
+    const double to = number(ui->TextT);
+    if (number(ui->Text2) > to) {
+        ui->TextT->setText(numberText(to + 1));
+        if (!ui->Check1->isChecked())
+            ui->Check2->setChecked(true);
+        showCount();
+    } else {
+        ui->TextT->setText(numberText(number(ui->Text2)));
+    }
+}
+
+void Form3::refuseAt(QWidget *box, const QString &message)
+{
+    svc::MsgBox(message, svc::Icon::Exclamation, svc::Buttons::Ok, windowTitle());
+    box->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(box))
+        edit->selectAll();
+}
+
+// The print job: checks the choices, reads the company row and the vouchers
+// to print and hands them to the output dialog. The range boxes are read
+// once, as whole numbers, and reach every statement as bound values.
+void Form3::PrintVouchers()
+{
+    const QString title = windowTitle();
+    const QString network = ui->Label9->text();
+    const QString paperType = ui->Combo2->currentText();
+    // The mode is decided here, once: one click prints at most one job.
+    const bool all = ui->Check1->isChecked();
+    const bool range = !all && ui->Check2->isChecked();
+    const auto from = printing::wholeNumber(ui->TextF->text());
+    const auto to = printing::wholeNumber(ui->TextT->text());
+    const double left = number(ui->Text3);
+    const QString allQuantity = ui->Text2->text();
+
+    if (paperType.isEmpty()) {
+        svc::MsgBox(QStringLiteral("Select Paper type."), svc::Icon::Exclamation, svc::Buttons::Ok, title);
+        ui->Combo2->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!ui->Option1->isChecked() && !ui->Option2->isChecked()) {
+        svc::MsgBox(QStringLiteral("Select Paper Layout."), svc::Icon::Exclamation, svc::Buttons::Ok, title);
+        return;
+    }
+    if (!all && !range) {
+        svc::MsgBox(QStringLiteral("Specify quantity to Print."), svc::Icon::Exclamation, svc::Buttons::Ok, title);
+        return;
+    }
+    if (!from) {
+        refuseAt(ui->TextF, kInvalidNumber);
+        return;
+    }
+    if (!to) {
+        refuseAt(ui->TextT, kInvalidNumber);
+        return;
+    }
+    if (range) {
+        const auto verdict = printing::checkQuantity(paperType, *from, *to, left);
+        if (!verdict.accepted) {
+            refuseAt(ui->TextT, verdict.message);
+            return;
+        }
+    }
+    if (left < 1) {
+        svc::MsgBox(kAllPrinted, svc::Icon::Critical, svc::Buttons::Ok, title);
+        return;
+    }
+
+    printing::VoucherJob job;
+    job.paperType = paperType;
+    job.network = network;
+    job.printMode = all ? printing::kModeAll : printing::kModeRange;
+    job.caption = printing::reportCaption(network, all ? allQuantity : QString::number(*to - *from + 1));
+    job.from = *from;
+    job.to = *to;
+    job.messageTitle = title;
+
+    const db::ConnectionPtr connection = app::AppConnection();
+    try {
+        if (printing::rangeHasPrinted(*connection, network, *from, *to)) {
+            svc::MsgBox(QStringLiteral("Some/All vouchers within this range are printed! "
+                                       "Pick range containing un-printed vouchers."),
+                        svc::Icon::Critical, svc::Buttons::Ok, title);
+            return;
+        }
+        db::Recordset company;
+        company.open(QStringLiteral("select cname,clocation from institution"), connection);
+        job.companyName = company.text(QStringLiteral("cname"));
+        job.companyLocation = company.text(QStringLiteral("clocation"));
+
+        const auto statement = printing::voucherStatement(paperType, job.printMode, network, *from, *to);
+        job.table = statement.table;
+        job.rows = connection->query(statement.sql, statement.params);
+    } catch (const db::DbError &error) {
+        svc::MsgBox(error.description(), svc::Icon::Critical, svc::Buttons::Ok, title);
+        return;
+    }
+
+    QString error;
+    auto report = printing::PrepareJob(job, &error);
+    if (!report) {
+        svc::MsgBox(error, svc::Icon::Critical, svc::Buttons::Ok, title);
+        return;
+    }
+    printing::ShowOutput(std::move(report), this);
+}

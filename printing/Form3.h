@@ -1,0 +1,106 @@
+// The print window: one network's latest batch, a paper type, all vouchers
+// or a range, and the print job that hands the sheets to the output dialog.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QToolButton;
+
+namespace Ui {
+class Form3;
+}
+
+namespace printing {
+
+// A pair of up and down arrows linked to no box: each press raises a signal
+// and the window decides what it steps. The arrow keys work while it has
+// the focus.
+class UpDown : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit UpDown(QWidget *parent = nullptr);
+
+signals:
+    void UpClick();
+    void DownClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QToolButton *m_up;
+    QToolButton *m_down;
+};
+
+} // namespace printing
+
+class Form3 : public QDialog {
+    Q_OBJECT
+
+public:
+    // The window's one instance, made on first touch and made anew after the
+    // window has been closed (closing discards what the controls held).
+    static Form3 &instance();
+    // Discards the instance now (tests).
+    static void dropInstance();
+
+    // Writes the network code ("MTN", "AIRTEL", "ETISALAT", ...) into Label9,
+    // then shows the window modally over owner; when it closes, owner's
+    // activation runs (its stock recount).
+    static int openFor(const QString &network, QWidget *owner);
+
+    // What "Yes" to the offer to import a network without vouchers opens:
+    // the loading window, modally over the given owner. Nothing by default.
+    static void setImportOpener(std::function<void(QWidget *owner)> opener);
+
+    // The network code the window works on (Label9).
+    void setNetwork(const QString &code);
+
+    explicit Form3(QWidget *parent = nullptr);
+    ~Form3() override;
+
+    // Closes the window; the next instance() call makes a new one.
+    void unload();
+
+    // The print job of the "Print" button.
+    void PrintVouchers();
+
+public slots:
+    // Escape and the window's close button close it as "Close" does.
+    void reject() override;
+
+private:
+    void Form_Activate();
+    void showCount();
+    double number(const QLineEdit *box) const;
+    void setRangeControlsEnabled(bool enabled);
+    void refillPaperTypes();
+    void refuseAt(QWidget *box, const QString &message);
+
+    void onCheck1Toggled(bool ticked);
+    void onCheck2Toggled(bool ticked);
+    void onCombo2Chosen(int index);
+    void onTextFChanged();
+    void onTextTChanged();
+    void onUpDownFDown();
+    void onUpDownFUp();
+    void onUpDownTDown();
+    void onUpDownTUp();
+
+    std::unique_ptr<Ui::Form3> ui;
+    bool m_unloaded = false;
+    bool m_refilling = false;
+    // The clamps of TextT, each applied at most once while one change (with
+    // the changes it sets off) runs: a batch whose top is 1 or less would
+    // otherwise swing the box between the two clamps for ever.
+    int m_textTDepth = 0;
+    bool m_lowerClampDone = false;
+    bool m_upperClampDone = false;
+};

@@ -1,0 +1,201 @@
+#include "PrintVouchers.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace printing {
+
+namespace {
+
+const QString kUnused = QStringLiteral("Unused");
+const QString kPrinted = QStringLiteral("Printed");
+const QString kLatest = QStringLiteral("Latest");
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+} // namespace
+
+double boxNumber(const QString &text)
+{
+    // Blanks anywhere in the number are skipped, as the boxes always read.
+    QString compact;
+    compact.reserve(text.size());
+    for (const QChar c : text)
+        if (!isBlank(c))
+            compact.append(c);
+
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
+    const auto match = number.match(compact);
+    if (!match.hasMatch())
+        return 0;
+    QString head = match.captured(0);
+    head.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+    bool ok = false;
+    const double value = head.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        // An exponent too large to hold: read the mantissa alone.
+        const double mantissa = match.captured(1).toDouble(&ok);
+        const double signedMantissa = head.startsWith(QLatin1Char('-')) ? -mantissa : mantissa;
+        return ok && std::isfinite(signedMantissa) ? signedMantissa : 0;
+    }
+    return value;
+}
+
+QString numberText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == std::floor(value)) {
+        if (std::fabs(value) < 1e15)
+            return QString::number(static_cast<qint64>(value));
+        return QString::number(value, 'f', 0);
+    }
+    return QString::number(value, 'g', 15);
+}
+
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,18}$"));
+    const QString trimmed = text.trimmed();
+    if (!whole.match(trimmed).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = trimmed.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+QString shownNetwork(const QString &code)
+{
+    return code == QLatin1String("ETISALAT") ? QStringLiteral("9MOBILE") : code;
+}
+
+QString reportCaption(const QString &network, const QString &quantity)
+{
+    return network + QStringLiteral(" Vouchers @ N100.00 - ") + quantity + QStringLiteral(" units.");
+}
+
+QuantityVerdict checkQuantity(const QString &paperType, qint64 from, qint64 to, double left)
+{
+    if (from > to)
+        return {false, QStringLiteral("Invalid input! Increase value.")};
+
+    const qint64 qty = to - from + 1;
+    // A quantity short of the units is refused only while more vouchers are
+    // left than it takes; the rest of a batch goes out whatever its size.
+    const bool shortOfLeft = left > 1 && double(qty) < left;
+
+    if (paperType == kPlain52 && qty % 4 != 0 && shortOfLeft) {
+        return {false, QStringLiteral("The 52 Pages option only allow vouchers to be printed in units of four (4)! "
+                                      "Increase value to make it ")
+                           + QString::number(qty + 4 - qty % 4) + QStringLiteral(" vouchers.")};
+    }
+    if (paperType != kPlain33 && paperType != kPlain52 && qty % 2 == 1 && shortOfLeft) {
+        return {false, QStringLiteral("Vouchers can only be printed in units of (2) to avoid paper wastage! "
+                                      "Increase value by 1 to make ")
+                           + QString::number(qty + 1) + QStringLiteral(" vouchers.")};
+    }
+    if (paperType == kPlain33 && qty % 3 != 0 && shortOfLeft) {
+        return {false, QStringLiteral("The 33 Pages option only allows vouchers to be printed in units of (3)! "
+                                      "Increase value to make ")
+                           + QString::number(qty + 3 - qty % 3) + QStringLiteral(" vouchers.")};
+    }
+    return {};
+}
+
+QString voucherTable(const QString &paperType)
+{
+    if (paperType == kPlain33)
+        return QStringLiteral("LoadedPin_Suppl");
+    if (paperType == kPlain52)
+        return QStringLiteral("LoadedPin_Suppl_2");
+    return QStringLiteral("LoadedPin");
+}
+
+VoucherStatement voucherStatement(const QString &paperType, const QString &mode, const QString &network,
+                                  qint64 from, qint64 to)
+{
+    VoucherStatement statement;
+    statement.table = voucherTable(paperType);
+    if (mode == kModeAll) {
+        statement.sql = QStringLiteral("SELECT * FROM %1 WHERE tnetwork = ? AND pstatus = ? ORDER BY counta")
+                            .arg(statement.table);
+        statement.params = {network, kUnused};
+    } else if (statement.table == QLatin1String("LoadedPin")) {
+        // Two vouchers a row: a row belongs to the range through either number.
+        statement.sql = QStringLiteral("SELECT * FROM LoadedPin"
+                                       " WHERE (tnetwork = ? AND counta BETWEEN ? AND ? AND pstatus = ?)"
+                                       " OR (tnetwork = ? AND counta1 BETWEEN ? AND ? AND pstatus = ?)"
+                                       " ORDER BY counta");
+        statement.params = {network, from, to, kUnused, network, from, to, kUnused};
+    } else {
+        statement.sql = QStringLiteral("SELECT * FROM %1 WHERE tnetwork = ? AND counta BETWEEN ? AND ? AND pstatus = ?"
+                                       " ORDER BY counta")
+                            .arg(statement.table);
+        statement.params = {network, from, to, kUnused};
+    }
+    return statement;
+}
+
+bool rangeHasPrinted(db::Connection &connection, const QString &network, qint64 from, qint64 to)
+{
+    const QVariant found = connection.scalar(
+        QStringLiteral("SELECT 1 FROM LoadedPin WHERE tnetwork = ? AND pstatus = ? AND lstatus = ?"
+                       " AND (counta BETWEEN ? AND ?) AND (counta1 BETWEEN ? AND ?) LIMIT 1"),
+        {network, kPrinted, kLatest, from, to, from, to});
+    return !found.isNull();
+}
+
+bool networkHasVouchers(db::Connection &connection, const QString &network)
+{
+    const QVariant found =
+        connection.scalar(QStringLiteral("SELECT 1 FROM LoadedPin WHERE tnetwork = ? LIMIT 1"), {network});
+    return !found.isNull();
+}
+
+LoadedMaxima loadedMaxima(db::Connection &connection, const QString &network)
+{
+    const auto loaded = connection.query(
+        QStringLiteral("SELECT max(counta) AS total, min(counta) AS mtt, max(counta1) AS total1"
+                       " FROM LoadedPin WHERE tnetwork = ? AND lstatus = ?"),
+        {network, kLatest});
+    LoadedMaxima maxima;
+    if (!loaded.rows.isEmpty()) {
+        const QVariantList &row = loaded.rows.first();
+        maxima.total = row.value(0);
+        maxima.mtt = row.value(1);
+        maxima.total1 = row.value(2);
+    }
+    return maxima;
+}
+
+PrintedMaxima printedMaxima(db::Connection &connection, const QString &network)
+{
+    const auto printed = connection.query(
+        QStringLiteral("SELECT max(counta) AS totalP, max(counta1) AS totalP1"
+                       " FROM LoadedPin WHERE tnetwork = ? AND pstatus = ? AND lstatus = ?"),
+        {network, kPrinted, kLatest});
+    PrintedMaxima maxima;
+    if (!printed.rows.isEmpty()) {
+        maxima.totalP = printed.rows.first().value(0);
+        maxima.totalP1 = printed.rows.first().value(1);
+    }
+    return maxima;
+}
+
+QVariant largerOf(const QVariant &first, const QVariant &second)
+{
+    if (first.isNull())
+        return {};
+    if (second.isNull())
+        return first;
+    return second.toDouble() >= first.toDouble() ? second : first;
+}
+
+} // namespace printing

@@ -1,0 +1,103 @@
+// The rules of the print window and its print job: how the window reads and
+// writes numbers in its boxes, the quantity rules of the paper types, the
+// printed-range check, the voucher statement for each paper type and mode,
+// and the counts of a network's latest batch.
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace printing {
+
+// The paper types the rules single out.
+inline const QString kPlain33 = QStringLiteral("Plain Paper (33/page)");
+inline const QString kPlain52 = QStringLiteral("Plain Paper (52/page)");
+
+// "Print" when a job prints every unprinted voucher (PRINT ALL), "RPrint"
+// when it prints a range of voucher numbers (PRINT RANGE).
+inline const QString kModeAll = QStringLiteral("Print");
+inline const QString kModeRange = QStringLiteral("RPrint");
+
+// A box read as a number: the number the text begins with, blanks ignored
+// (sign, digits, a decimal point and an exponent), 0 when the text begins
+// with no number.
+double boxNumber(const QString &text);
+
+// A number as the window writes it into a box: plain decimal text, a
+// leading minus when negative, no fraction when whole.
+QString numberText(double value);
+
+// The text of a range box as a whole voucher number: digits with an optional
+// sign and surrounding blanks, at most 18 digits. Empty for anything else
+// ("20 or 1=1", "5'", "2.5", an empty box, a number too long to count).
+std::optional<qint64> wholeNumber(const QString &text);
+
+// The network as headings show it: "ETISALAT" reads "9MOBILE".
+QString shownNetwork(const QString &code);
+
+// The report caption of a job: <code> Vouchers @ N100.00 - <quantity> units.
+QString reportCaption(const QString &network, const QString &quantity);
+
+// What the quantity rules found wrong with a range, and the focus the
+// refusal leaves.
+struct QuantityVerdict {
+    bool accepted = true;
+    QString message; // the exclamation message when refused
+};
+
+// The quantity rules of a PRINT RANGE job, in the order they are checked:
+// a From above the To, the 52/page units of four, the units of two on every
+// paper type but 33/page and 52/page, the 33/page units of three. left is
+// the vouchers left in the latest batch. A quantity that is not a multiple
+// of the units is accepted when it is at least the vouchers left, so that
+// the end of a batch can be printed.
+QuantityVerdict checkQuantity(const QString &paperType, qint64 from, qint64 to, double left);
+
+// A voucher query with its bound values.
+struct VoucherStatement {
+    QString table; // "LoadedPin", "LoadedPin_Suppl" or "LoadedPin_Suppl_2"
+    QString sql;
+    db::Params params;
+};
+
+// The table a paper type prints from: 33/page from LoadedPin_Suppl, 52/page
+// from LoadedPin_Suppl_2, every other type from LoadedPin.
+QString voucherTable(const QString &paperType);
+
+// The query of the vouchers a job prints. mode kModeAll: every unused row of
+// the network, older batches included, by voucher number. kModeRange: the
+// unused rows whose first voucher number lies in from..to; on LoadedPin also
+// the rows whose second voucher number does.
+VoucherStatement voucherStatement(const QString &paperType, const QString &mode, const QString &network,
+                                  qint64 from, qint64 to);
+
+// True when the latest batch of the network has a printed LoadedPin row with
+// both voucher numbers within from..to. Throws db::DbError.
+bool rangeHasPrinted(db::Connection &connection, const QString &network, qint64 from, qint64 to);
+
+// True when the network has any voucher row at all. Throws db::DbError.
+bool networkHasVouchers(db::Connection &connection, const QString &network);
+
+// Maxima and minimum of the voucher numbers of the network's latest batch;
+// a null QVariant where the database finds no row.
+struct LoadedMaxima {
+    QVariant total;  // max(counta)
+    QVariant mtt;    // min(counta)
+    QVariant total1; // max(counta1)
+};
+struct PrintedMaxima {
+    QVariant totalP;  // max(counta) of the printed rows
+    QVariant totalP1; // max(counta1) of the printed rows
+};
+// Each throws db::DbError.
+LoadedMaxima loadedMaxima(db::Connection &connection, const QString &network);
+PrintedMaxima printedMaxima(db::Connection &connection, const QString &network);
+
+// The larger of two maxima as the database returned it; the first alone
+// when the second is null; null when the first is null.
+QVariant largerOf(const QVariant &first, const QVariant &second);
+
+} // namespace printing
