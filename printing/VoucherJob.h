@@ -37,6 +37,19 @@ struct VoucherJob {
 // type, company line, network texts and logos, rows bound).
 class PreparedReport;
 
+} // namespace printing
+
+// A prepared report stays opaque to its callers: it is deleted where it is
+// defined, so that code holding one needs no more than this header.
+namespace std {
+template <>
+struct default_delete<printing::PreparedReport> {
+    void operator()(printing::PreparedReport *report) const;
+};
+} // namespace std
+
+namespace printing {
+
 // Prepares the job's sheets. Returns nullptr with a description in *error
 // when the preparation fails; nothing is shown then.
 std::unique_ptr<PreparedReport> PrepareJob(const VoucherJob &job, QString *error);
