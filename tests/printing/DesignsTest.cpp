@@ -307,6 +307,20 @@ TEST_F(Designs, EveryJobGetsAFreshDesign)
     EXPECT_TRUE(services.messages.shown.isEmpty());
 }
 
+TEST_F(Designs, RowsOfAnotherTableAreRefusedBeforeAnythingIsShown)
+{
+    TempAppFolder folder;
+    loadBatch(folder, q("MTN"), q("B1"), 1, 4);
+    auto job = makeJob(folder, q("Plain Paper (10/page)"), q("MTN"));
+    job.paperType = q("Plain Paper (33/page)"); // wants LoadedPin_Suppl's third slot
+    QString error;
+    EXPECT_EQ(printing::PrepareJob(job, &error), nullptr);
+    EXPECT_TRUE(error.contains(q("IndexNo2"))) << error.toStdString();
+    job.paperType = q("No Paper");
+    EXPECT_EQ(printing::PrepareJob(job, &error), nullptr);
+    EXPECT_TRUE(error.contains(q("No Paper")));
+}
+
 TEST_F(Designs, JobSetsTheCaptionAndReopensTheReportConnection)
 {
     TempAppFolder folder;

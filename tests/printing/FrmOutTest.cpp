@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTest>
@@ -344,6 +345,9 @@ TEST_F(OutputDialog, PreviewPrintsAndExportsOrSaysWhyNot)
     auto report = prepare(makeJob(folder, q("Plain Paper (10/page)"), q("GLO")));
     report::PreviewDialog preview(*report->design, report->job.rows);
     EXPECT_EQ(preview.pageCount(), 3);
+    preview.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.previewWidget()->pageCount() == 3; }));
+    EXPECT_EQ(preview.windowTitle(), q("GLO Vouchers @ N100.00 - 10 units."));
 
     // Cancelled questions change nothing.
     report::setSaveFileNameHook([](QWidget *, const QString &) { return QString(); });
