@@ -5,9 +5,11 @@
 //   build/bench/bench_report --benchmark_repetitions=5
 //
 // Goals: the 10/page export's median under 2.5 s and within 1.5 times the
-// floor; peak memory (peak_rss_MB) under 300 MB.
+// floor; peak memory (peak_rss_MB) under 300 MB. The preview of the same
+// job is measured last but one, as it holds every sheet's drawing.
 #include "AppDb.h"
 #include "Fonts.h"
+#include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "VoucherReports.h"
 
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -110,6 +113,20 @@ void BM_ExportPdf_Plain52_52000(benchmark::State &state)
     exportSheets(state, QStringLiteral("Plain Paper (52/page)"), 52000, 4);
 }
 
+// The preview of the same job: every sheet drawn for the screen.
+void BM_Preview_Plain10_10000(benchmark::State &state)
+{
+    const auto design = preparedDesign(QStringLiteral("Plain Paper (10/page)"));
+    const report::DataSource rows = voucherRows(10000, 2);
+    for (auto _ : state) {
+        report::PreviewDialog preview(*design, rows);
+        preview.show();
+        while (preview.previewWidget()->pageCount() < 1000)
+            QCoreApplication::processEvents();
+    }
+    state.counters["peak_rss_MB"] = peakRssMB();
+}
+
 // The floor: the same texts, lines and pictures at the same places, drawn
 // from a ready list with no design, binding or page plan in between.
 void BM_BareQPainterFloor_Plain10_10000(benchmark::State &state)
@@ -195,6 +212,7 @@ void BM_BareQPainterFloor_Plain10_10000(benchmark::State &state)
 
 BENCHMARK(BM_BareQPainterFloor_Plain10_10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportPdf_Plain10_10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Preview_Plain10_10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportPdf_Plain52_52000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char **argv)
