@@ -1,13 +1,12 @@
-// First version: holds the job and hands it to the test hook; the output
-// dialog and the sheets come with the report layer.
 #include "VoucherJob.h"
+#include "FrmOut.h"
+#include "PreparedReport.h"
+#include "ReportConnection.h"
+#include "ReportRenderer.h"
+#include "VoucherReports.h"
+#include "WindowHelpers.h"
 
 namespace printing {
-
-class PreparedReport {
-public:
-    VoucherJob job;
-};
 
 namespace {
 std::function<void(const VoucherJob &)> g_hook;
@@ -23,17 +22,43 @@ QStringList paperTypes()
     };
 }
 
-std::unique_ptr<PreparedReport> PrepareJob(const VoucherJob &job, QString *)
+std::unique_ptr<PreparedReport> PrepareJob(const VoucherJob &job, QString *error)
 {
+    QString why;
+    auto design = PrepareVoucherReport(job.paperType, job.printMode == QLatin1String("RPrint"), job.companyName,
+                                       job.companyLocation, &why);
+    if (!design) {
+        if (error)
+            *error = why;
+        return nullptr;
+    }
+    FillNetworkTexts(*design, job.network, job.reprint);
+    ReportConnection::reopenForJob();
+    design->caption = job.caption;
+    // The design must find its fields in the job's rows.
+    try {
+        const report::Renderer check(*design, job.rows);
+    } catch (const report::ReportError &e) {
+        if (error)
+            *error = e.description();
+        return nullptr;
+    }
     auto report = std::make_unique<PreparedReport>();
     report->job = job;
+    report->design = std::move(design);
     return report;
 }
 
-void ShowOutput(std::unique_ptr<PreparedReport> report, QWidget *)
+void ShowOutput(std::unique_ptr<PreparedReport> report, QWidget *owner)
 {
-    if (g_hook && report)
+    if (!report)
+        return;
+    if (g_hook) {
         g_hook(report->job);
+        return;
+    }
+    FrmOut dialog(std::move(report), owner);
+    win::runModal(&dialog, owner);
 }
 
 void setOutputHook(std::function<void(const VoucherJob &)> hook)

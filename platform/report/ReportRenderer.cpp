@@ -1,0 +1,231 @@
+#include "ReportRenderer.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+// Lines print one screen pixel wide (1/96 inch).
+constexpr double kLineWidth = kTwipsPerInch / 96.0;
+
+int findColumn(const QStringList &columns, const QString &field)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// The picture scaled to fit inside box with its proportions kept, centred.
+QRectF fittedRect(const QRectF &box, const QImage &image)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return box;
+    const double scale = std::min(box.width() / image.width(), box.height() / image.height());
+    const QSizeF size(image.width() * scale, image.height() * scale);
+    return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
+                  size.height());
+}
+
+} // namespace
+
+QFont twipFont(const FontSpec &spec)
+{
+    QFont font(spec.family);
+    font.setPixelSize(std::max(1, int(std::lround(spec.size * kTwipsPerInch / 72.0))));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setStrikeOut(spec.strikeout);
+    font.setUnderline(spec.underline);
+    // Glyph positions must not snap to whole twip "pixels" of a hinted font.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+Renderer::Renderer(const Design &design, const DataSource &data) : m_design(design), m_data(data)
+{
+    auto fontIndex = [this](const QFont &font) {
+        for (size_t i = 0; i < m_fonts.size(); ++i)
+            if (m_fonts[i] == font)
+                return int(i);
+        m_fonts.push_back(font);
+        return int(m_fonts.size() - 1);
+    };
+    const double left = design.margins.left();
+    for (const Control &c : design.controls) {
+        if (!c.visible)
+            continue;
+        Op op;
+        op.kind = c.kind;
+        op.rect = QRectF(c.rect).translated(left, 0);
+        switch (c.kind) {
+        case ControlKind::Line:
+            break;
+        case ControlKind::Image:
+            if (c.picture.isNull())
+                continue;
+            op.image = &c.picture;
+            op.rect = fittedRect(op.rect, c.picture);
+            break;
+        case ControlKind::Label:
+        case ControlKind::TextBox: {
+            QFont font = twipFont(c.font);
+            if (c.kind == ControlKind::Label) {
+                if (c.caption.isEmpty())
+                    continue;
+                op.text = c.caption;
+                if (c.fit == TextFit::Shrink) {
+                    const double width = QFontMetricsF(font).horizontalAdvance(c.caption);
+                    if (width > op.rect.width() && width > 0) {
+                        const int size = std::max(1, int(std::floor(font.pixelSize() * op.rect.width() / width)));
+                        font.setPixelSize(size);
+                        while (size > 1 && QFontMetricsF(font).horizontalAdvance(c.caption) > op.rect.width()
+                               && font.pixelSize() > 1)
+                            font.setPixelSize(font.pixelSize() - 1);
+                    }
+                }
+            } else {
+                op.column = findColumn(data.columns, c.field);
+                if (op.column < 0)
+                    throw ReportError(QStringLiteral("Report '%1': the field '%2' of '%3' is not in the data.")
+                                          .arg(design.name, c.field, c.name));
+            }
+            op.font = fontIndex(font);
+            op.shrink = c.kind == ControlKind::TextBox && c.fit == TextFit::Shrink;
+            op.flags = int(c.align) | Qt::AlignTop | Qt::TextSingleLine;
+            break;
+        }
+        }
+        m_ops.push_back(std::move(op));
+    }
+    m_advances.resize(m_fonts.size());
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+        const QFontMetricsF metrics(m_fonts[i]);
+        for (int ch = 0; ch < 256; ++ch)
+            m_advances[i][size_t(ch)] = metrics.horizontalAdvance(QChar(ch));
+    }
+}
+
+void Renderer::drawField(QPainter &painter, const Op &op, const QRectF &rect, const QString &text,
+                         int &currentFont) const
+{
+    if (op.shrink) {
+        const auto &advance = m_advances[size_t(op.font)];
+        double estimate = 0;
+        for (const QChar ch : text)
+            estimate += ch.unicode() < 256 ? advance[ch.unicode()] : advance['W'];
+        if (estimate > rect.width() * 0.97) {
+            const QFont &font = m_fonts[size_t(op.font)];
+            const double width = QFontMetricsF(font).horizontalAdvance(text);
+            if (width > rect.width()) {
+                QFont smaller = font;
+                smaller.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * rect.width() / width))));
+                painter.setFont(smaller);
+                currentFont = -1;
+                painter.drawText(rect, op.flags, text);
+                return;
+            }
+        }
+    }
+    painter.drawText(rect, op.flags, text);
+}
+
+PagePlan Renderer::plan(const QSizeF &pageTwips) const
+{
+    return PagePlan::compute(rowCount(), m_design, pageTwips);
+}
+
+void Renderer::paintPage(QPainter &painter, const PagePlan::Page &page) const
+{
+    painter.setPen(QPen(Qt::black, kLineWidth, Qt::SolidLine, Qt::FlatCap));
+    int currentFont = -1;
+    for (const PagePlan::Band &band : page.bands) {
+        const QVariantList &row = m_data.rows.at(band.row);
+        const double top = band.top;
+        for (const Op &op : m_ops) {
+            const QRectF rect = op.rect.translated(0, top);
+            switch (op.kind) {
+            case ControlKind::Line:
+                painter.drawLine(QLineF(rect.topLeft(), rect.topLeft() + QPointF(rect.width(), rect.height())));
+                break;
+            case ControlKind::Image:
+                painter.drawImage(rect, *op.image);
+                break;
+            case ControlKind::Label:
+            case ControlKind::TextBox: {
+                if (op.font != currentFont) {
+                    // drawField may have left a smaller font set
+                    painter.setFont(m_fonts[size_t(op.font)]);
+                    currentFont = op.font;
+                }
+                if (op.kind == ControlKind::Label) {
+                    painter.drawText(rect, op.flags, op.text);
+                } else {
+                    const QVariant &value = op.column < row.size() ? row.at(op.column) : QVariant();
+                    if (!value.isNull()) {
+                        const QString text = value.toString();
+                        if (!text.isEmpty())
+                            drawField(painter, op, rect, text, currentFont);
+                    }
+                }
+                break;
+            }
+            }
+        }
+    }
+}
+
+void Renderer::render(QPagedPaintDevice &device) const
+{
+    const QSizeF page = device.pageLayout().fullRect(QPageLayout::Millimeter).size() * (kTwipsPerInch / 25.4);
+    const PagePlan pages = plan(page);
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw ReportError(QStringLiteral("The report '%1' cannot be drawn on this device.").arg(m_design.name));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.scale(device.logicalDpiX() / double(kTwipsPerInch), device.logicalDpiY() / double(kTwipsPerInch));
+    for (int i = 0; i < pages.pages.size(); ++i) {
+        if (i > 0 && !device.newPage()) {
+            painter.end();
+            throw ReportError(QStringLiteral("A new sheet could not be started."));
+        }
+        paintPage(painter, pages.pages.at(i));
+    }
+    if (!painter.end())
+        throw ReportError(QStringLiteral("The report '%1' could not be finished.").arg(m_design.name));
+}
+
+bool exportPdf(const Design &design, const DataSource &data, const QString &fileName, QString *error)
+{
+    try {
+        const Renderer renderer(design, data);
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly))
+            throw ReportError(QStringLiteral("'%1' cannot be written: %2").arg(fileName, file.errorString()));
+        {
+            QPdfWriter writer(&file);
+            writer.setResolution(kTwipsPerInch);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setTitle(design.caption.isEmpty() ? design.name : design.caption);
+            writer.setCreator(QStringLiteral("Pelno Cardmill"));
+            renderer.render(writer);
+        }
+        if (!file.commit())
+            throw ReportError(QStringLiteral("'%1' cannot be written: %2").arg(fileName, file.errorString()));
+        return true;
+    } catch (const ReportError &e) {
+        if (error)
+            *error = e.description();
+        return false;
+    }
+}
+
+} // namespace report

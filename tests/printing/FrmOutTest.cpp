@@ -1,0 +1,382 @@
+// The output dialog: its design values, the preview it opens, and the
+// printed marks written when the preview closes.
+#include "AppDb.h"
+#include "Fonts.h"
+#include "FrmOut.h"
+#include "PreparedReport.h"
+#include "PrintMarks.h"
+#include "ReportPreview.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "VoucherSheetsFixture.h"
+#include "WindowHelpers.h"
+#include "gxbutton.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace sheets_fixture;
+
+namespace {
+
+QString q(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The status and printer of voucher n of a batch in a table, read from its
+// slot; the printer is "-" in the slots that have no printer column.
+struct Mark {
+    QString status;
+    QString by;
+};
+
+class OutputDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::loadFonts();
+        writeLogos(folder);
+        app::OpenConnection();
+        app::CurrentUserName() = q("Ada");
+    }
+    void TearDown() override
+    {
+        app::CurrentUserName().clear();
+        report::setSaveFileNameHook(nullptr);
+        report::setPrintDialogHook(nullptr);
+    }
+
+    std::unique_ptr<printing::PreparedReport> prepare(const printing::VoucherJob &job)
+    {
+        QString error;
+        auto report = printing::PrepareJob(job, &error);
+        EXPECT_TRUE(report) << error.toStdString();
+        return report;
+    }
+
+    Mark mark(const QString &table, const QString &batch, int n) const
+    {
+        const int slotCount = printing::slotsPerRow(table);
+        for (int s = 0; s < slotCount; ++s) {
+            const QString k = s == 0 ? QString() : QString::number(s);
+            const QString column = QStringLiteral("pstatus%1").arg(k);
+            // Only the first two slots have a printer column.
+            const QString by = s < 2 ? QStringLiteral("printedby%1").arg(k) : QStringLiteral("'-'");
+            auto result = folder.connect()->query(
+                QStringLiteral("SELECT %1, %2 FROM %3 WHERE indexrt=? AND counta%4=?").arg(column, by, table, k),
+                {batch, n});
+            if (!result.rows.isEmpty())
+                return {result.rows.at(0).at(0).toString(), result.rows.at(0).at(1).toString()};
+        }
+        return {q("missing"), QString()};
+    }
+
+    // How many vouchers of a table carry "Printed" in any slot.
+    int printedCount() const
+    {
+        auto c = folder.connect();
+        int n = 0;
+        for (const char *sql :
+             {"SELECT count(*) FROM LoadedPin WHERE pstatus='Printed'",
+              "SELECT count(*) FROM LoadedPin WHERE pstatus1='Printed'",
+              "SELECT count(*) FROM LoadedPin_Suppl WHERE pstatus='Printed' OR pstatus1='Printed' OR pstatus2='Printed'",
+              "SELECT count(*) FROM LoadedPin_Suppl_2 WHERE pstatus='Printed' OR pstatus1='Printed' OR "
+              "pstatus2='Printed' OR pstatus3='Printed'"})
+            n += c->scalar(QString::fromLatin1(sql)).toInt();
+        return n;
+    }
+
+    // Closes the preview as soon as it runs, optionally after doing
+    // something in it.
+    static void closePreviewWhenShown(std::function<void(report::PreviewDialog *)> inside = {})
+    {
+        QTimer::singleShot(0, [inside] {
+            auto *preview = qobject_cast<report::PreviewDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr);
+            if (inside)
+                inside(preview);
+            preview->reject();
+        });
+    }
+
+    FakeServices services;
+    TempAppFolder folder;
+};
+
+} // namespace
+
+TEST_F(OutputDialog, DesignValues)
+{
+    loadBatch(folder, q("MTN"), q("B1"), 1, 2);
+    auto job = makeJob(folder, q("Plain Paper (10/page)"), q("MTN"));
+    printing::FrmOut dialog(prepare(job));
+    EXPECT_EQ(dialog.windowTitle(), q("Output Option"));
+    EXPECT_EQ(dialog.size(), QSize(298, 160));
+    auto *option1 = dialog.findChild<QRadioButton *>(q("Option1"));
+    auto *option2 = dialog.findChild<QRadioButton *>(q("Option2"));
+    auto *option4 = dialog.findChild<QRadioButton *>(q("Option4"));
+    ASSERT_TRUE(option1 && option2 && option4);
+    EXPECT_EQ(option1->text(), q("Print Preview"));
+    EXPECT_TRUE(option1->isEnabled());
+    EXPECT_FALSE(option1->isChecked());
+    EXPECT_FALSE(option2->isEnabled());
+    EXPECT_FALSE(option4->isEnabled());
+    EXPECT_EQ(dialog.findChild<gxbutton *>(q("gxbutton1"))->Caption(), q("&Proceed"));
+    EXPECT_EQ(dialog.findChild<gxbutton *>(q("gxbutton2"))->Caption(), q("&Close"));
+    EXPECT_TRUE(dialog.findChild<QLabel *>(q("Label1"))->text().isEmpty());
+
+    job.reprint = true;
+    printing::FrmOut reprint(prepare(job));
+    EXPECT_EQ(reprint.findChild<QLabel *>(q("Label1"))->text(), q("reprint"));
+}
+
+TEST_F(OutputDialog, ClosingWithNothingChosenMarksNothing)
+{
+    loadBatch(folder, q("MTN"), q("B1"), 1, 6);
+    const auto job = makeJob(folder, q("Plain Paper (10/page)"), q("MTN"));
+    // "&Proceed" with no option, "&Close", and the window's own close.
+    for (int way = 0; way < 3; ++way) {
+        printing::FrmOut dialog(prepare(job));
+        dialog.show();
+        if (way == 0)
+            QTest::mouseClick(dialog.findChild<gxbutton *>(q("gxbutton1")), Qt::LeftButton);
+        else if (way == 1)
+            QTest::mouseClick(dialog.findChild<gxbutton *>(q("gxbutton2")), Qt::LeftButton);
+        else
+            dialog.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
+        EXPECT_FALSE(dialog.marked());
+    }
+    EXPECT_EQ(printedCount(), 0);
+    EXPECT_TRUE(services.messages.shown.isEmpty());
+}
+
+TEST_F(OutputDialog, PreviewClosedMarksExactlyTheVouchersShown)
+{
+    loadBatch(folder, q("MTN"), q("B1"), 1, 5);
+    loadBatch(folder, q("GLO"), q("G1"), 1, 4);
+    folder.exec(q("UPDATE LoadedPin SET lstatus='Older'"));
+    const auto job = makeJob(folder, q("Plain Paper (10/page)"), q("MTN"));
+    printing::FrmOut dialog(prepare(job));
+    dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
+    closePreviewWhenShown([](report::PreviewDialog *preview) { EXPECT_EQ(preview->pageCount(), 1); });
+    dialog.ProceedOutput();
+    EXPECT_TRUE(dialog.marked());
+    EXPECT_EQ(dialog.lastOutput(), report::OutputResult::Closed);
+
+    // LoadedPin rows (1,2) (3,4) (5,-): every voucher, in its own slot.
+    for (int n = 1; n <= 5; ++n) {
+        const Mark m = mark(q("LoadedPin"), q("B1"), n);
+        EXPECT_EQ(m.status, q("Printed")) << n;
+        EXPECT_EQ(m.by, q("Ada")) << n;
+    }
+    // Supplement rows: the first two slots have a status of their own; the
+    // third and fourth keep "Unused".
+    const struct {
+        const char *table;
+        int n;
+        const char *status;
+    } supplement[] = {
+        {"LoadedPin_Suppl", 1, "Printed"},   {"LoadedPin_Suppl", 2, "Printed"},   {"LoadedPin_Suppl", 3, "Unused"},
+        {"LoadedPin_Suppl", 4, "Printed"},   {"LoadedPin_Suppl", 5, "Printed"},   {"LoadedPin_Suppl_2", 1, "Printed"},
+        {"LoadedPin_Suppl_2", 2, "Printed"}, {"LoadedPin_Suppl_2", 3, "Unused"}, {"LoadedPin_Suppl_2", 4, "Unused"},
+        {"LoadedPin_Suppl_2", 5, "Printed"},
+    };
+    for (const auto &s : supplement)
+        EXPECT_EQ(mark(q(s.table), q("B1"), s.n).status, q(s.status)) << s.table << " " << s.n;
+    // Another network is untouched, and so are the load states.
+    EXPECT_EQ(mark(q("LoadedPin"), q("G1"), 1).status, q("Unused"));
+    EXPECT_EQ(folder.scalar(q("SELECT count(*) FROM LoadedPin WHERE lstatus<>'Older'")).toInt(), 0);
+    EXPECT_EQ(folder.scalar(q("SELECT count(*) FROM LoadedPin_Suppl WHERE lstatus<>'Latest'")).toInt(), 0);
+}
+
+TEST_F(OutputDialog, RangeJobMarksBothVouchersOfEveryRowItShowed)
+{
+    // A range of 2 to 3 shows the rows (1,2) and (3,4): all four vouchers
+    // are on the sheet, so all four are spent; (5,6) is not.
+    loadBatch(folder, q("MTN"), q("B1"), 1, 6);
+    const auto job = makeJob(folder, q("Plain Paper (20/page)"), q("MTN"), 2, 3);
+    ASSERT_EQ(job.rows.rows.size(), 2);
+    printing::FrmOut dialog(prepare(job));
+    dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
+    closePreviewWhenShown();
+    dialog.ProceedOutput();
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(mark(q("LoadedPin"), q("B1"), n).status, n <= 4 ? q("Printed") : q("Unused")) << n;
+}
+
+TEST_F(OutputDialog, FailureInTheSecondStatementLeavesNoMark)
+{
+    loadBatch(folder, q("MTN"), q("B1"), 1, 6);
+    folder.exec(q("CREATE TRIGGER refuse BEFORE UPDATE OF pstatus1 ON LoadedPin "
+                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    app::OpenConnection();
+    const auto job = makeJob(folder, q("Plain Paper (10/page)"), q("MTN"));
+    printing::FrmOut dialog(prepare(job));
+    dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
+    closePreviewWhenShown();
+    dialog.ProceedOutput();
+    EXPECT_FALSE(dialog.marked());
+    EXPECT_EQ(printedCount(), 0);
+    ASSERT_EQ(services.messages.shown.size(), 1);
+    EXPECT_EQ(services.messages.last().icon, svc::Icon::Critical);
+    EXPECT_TRUE(services.messages.last().text.contains(q("disk full")));
+    EXPECT_EQ(services.messages.last().title, q("Recharge Cards Printing Window"));
+}
+
+TEST_F(OutputDialog, QuotesInValuesMarkOnlyTheIntendedRows)
+{
+    app::CurrentUserName() = q("O'Brien' OR '1'='1");
+    loadBatch(folder, q("MTN"), q("B'1"), 1, 4);
+    loadBatch(folder, q("MTN"), q("B2"), 1, 4);
+    auto job = makeJob(folder, q("Plain Paper (40/page)"), q("MTN"));
+    // Only the first batch's rows are in the job.
+    QVector<QVariantList> rows;
+    const int batch = job.rows.columns.indexOf(q("indexrt"));
+    for (const auto &row : job.rows.rows)
+        if (row.at(batch).toString() == q("B'1"))
+            rows.append(row);
+    job.rows.rows = rows;
+    printing::FrmOut dialog(prepare(job));
+    dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
+    closePreviewWhenShown();
+    dialog.ProceedOutput();
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(mark(q("LoadedPin"), q("B'1"), n).by, q("O'Brien' OR '1'='1")) << n;
+        EXPECT_EQ(mark(q("LoadedPin"), q("B2"), n).status, q("Unused")) << n;
+    }
+}
+
+TEST_F(OutputDialog, ReprintRecordsTheReprinterAndChangesNoStatus)
+{
+    loadBatch(folder, q("AIRTEL"), q("A1"), 1, 6);
+    loadBatch(folder, q("AIRTEL"), q("A2"), 1, 2);
+    folder.exec(q("UPDATE LoadedPin SET pstatus='Printed', pstatus1='Printed', printedby='Ada', printedby1='Ada'"));
+    const struct {
+        const char *mode;
+        qint64 from, to;
+        QStringList reprinted; // rows by first number
+    } cases[] = {
+        {"Print", 0, 0, {q("1"), q("3"), q("5")}},
+        {"RPrint", 3, 6, {q("3"), q("5")}},
+        {"RPrint", 2, 5, {q("3")}},
+    };
+    for (const auto &c : cases) {
+        folder.exec(q("UPDATE LoadedPin SET RPrintedby='Nil', RPrintedby1=NULL"));
+        auto job = makeJob(folder, q("Plain Paper (10/page)"), q("AIRTEL"));
+        job.rows = folder.connect()->query(q("SELECT * FROM LoadedPin WHERE indexrt='A1' ORDER BY counta"));
+        job.reprint = true;
+        job.batch = q("A1");
+        job.printMode = q(c.mode);
+        job.from = c.from;
+        job.to = c.to;
+        app::CurrentUserName() = q("Bola");
+        printing::FrmOut dialog(prepare(job));
+        dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
+        closePreviewWhenShown();
+        dialog.ProceedOutput();
+        auto result = folder.connect()->query(
+            q("SELECT counta FROM LoadedPin WHERE RPrintedby='Bola' AND RPrintedby1='Bola' ORDER BY counta"));
+        QStringList reprinted;
+        for (const auto &row : result.rows)
+            reprinted << row.at(0).toString();
+        EXPECT_EQ(reprinted, c.reprinted) << c.mode << c.from;
+        EXPECT_EQ(folder.scalar(q("SELECT count(*) FROM LoadedPin WHERE printedby<>'Ada'")).toInt(), 0);
+    }
+}
+
+TEST_F(OutputDialog, ShowOutputRunsTheWholeRoadAndActivatesTheOwner)
+{
+    loadBatch(folder, q("ETISALAT"), q("E1"), 1, 4);
+    QWidget owner;
+    int activations = 0;
+    win::onActivate(&owner, [&] { ++activations; });
+    owner.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }));
+
+    const QString pdf = folder.file(q("sheets.pdf"));
+    report::setSaveFileNameHook([&](QWidget *, const QString &suggested) {
+        EXPECT_EQ(suggested, q("ETISALAT Vouchers @ N100.00 - 10 units.pdf"));
+        return pdf;
+    });
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<printing::FrmOut *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->findChild<QRadioButton *>(q("Option1")), Qt::LeftButton);
+        closePreviewWhenShown([](report::PreviewDialog *preview) {
+            preview->exportSheets();
+            EXPECT_EQ(preview->outcome(), report::OutputResult::Exported);
+        });
+        QTest::mouseClick(dialog->findChild<gxbutton *>(q("gxbutton1")), Qt::LeftButton);
+    });
+    printing::ShowOutput(prepare(makeJob(folder, q("Plain Paper (52/page)"), q("ETISALAT"))), &owner);
+
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(pdfText(pdf).contains(pinOf(q("E1"), 4)));
+    EXPECT_EQ(mark(q("LoadedPin"), q("E1"), 4).status, q("Printed"));
+    EXPECT_EQ(mark(q("LoadedPin_Suppl_2"), q("E1"), 3).status, q("Unused"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 2; }));
+}
+
+TEST_F(OutputDialog, OutputHookTakesTheJobInsteadOfTheDialog)
+{
+    loadBatch(folder, q("MTN"), q("B1"), 1, 2);
+    QString seen;
+    printing::setOutputHook([&](const printing::VoucherJob &job) { seen = job.network; });
+    printing::ShowOutput(prepare(makeJob(folder, q("Plain Paper (10/page)"), q("MTN"))), nullptr);
+    printing::setOutputHook(nullptr);
+    EXPECT_EQ(seen, q("MTN"));
+    EXPECT_EQ(printedCount(), 0);
+}
+
+TEST_F(OutputDialog, PreviewPrintsAndExportsOrSaysWhyNot)
+{
+    loadBatch(folder, q("GLO"), q("G1"), 1, 22);
+    auto report = prepare(makeJob(folder, q("Plain Paper (10/page)"), q("GLO")));
+    report::PreviewDialog preview(*report->design, report->job.rows);
+    EXPECT_EQ(preview.pageCount(), 3);
+    preview.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.previewWidget()->pageCount() == 3; }));
+    EXPECT_EQ(preview.windowTitle(), q("GLO Vouchers @ N100.00 - 10 units."));
+
+    // Cancelled questions change nothing.
+    report::setSaveFileNameHook([](QWidget *, const QString &) { return QString(); });
+    report::setPrintDialogHook([](QPrinter &, QWidget *) { return false; });
+    preview.exportSheets();
+    preview.printSheets();
+    EXPECT_EQ(preview.outcome(), report::OutputResult::Closed);
+
+    // A printer that writes a file stands in for the system's printer.
+    const QString printed = folder.file(q("printed.pdf"));
+    report::setPrintDialogHook([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    preview.printSheets();
+    EXPECT_EQ(preview.outcome(), report::OutputResult::Printed);
+    EXPECT_TRUE(pdfText(printed).contains(pinOf(q("G1"), 22)));
+
+    // A name without a suffix gets ".pdf"; a folder that is not there fails
+    // with a message and leaves no file.
+    report::setSaveFileNameHook([&](QWidget *, const QString &) { return folder.file(q("plain")); });
+    preview.exportSheets();
+    EXPECT_EQ(preview.outcome(), report::OutputResult::Exported);
+    EXPECT_TRUE(QFile::exists(folder.file(q("plain.pdf"))));
+    report::setSaveFileNameHook([&](QWidget *, const QString &) { return folder.file(q("nowhere/x.pdf")); });
+    preview.exportSheets();
+    EXPECT_EQ(preview.outcome(), report::OutputResult::Failed);
+    EXPECT_FALSE(QFile::exists(folder.file(q("nowhere/x.pdf"))));
+    ASSERT_EQ(services.messages.shown.size(), 1);
+    EXPECT_EQ(services.messages.last().icon, svc::Icon::Critical);
+}
