@@ -15,17 +15,36 @@
 #include "splash.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
+// Shows a panel label's text whole: the design font, made smaller only as
+// far as the label's width needs (the substitute fonts run wider than the
+// design's).
+void fitText(QLabel *label, const QString &text)
+{
+    QVariant design = label->property("_designPointSize");
+    if (!design.isValid()) {
+        design = label->font().pointSizeF();
+        label->setProperty("_designPointSize", design);
+    }
+    QFont font = label->font();
+    font.setPointSizeF(design.toReal());
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > label->width() - 2)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    label->setText(text);
+}
+
 // Download and shop addresses.
-const QString kPgp32 = QStringLiteral("https://downloads.pelnosoftware.example/pgp/pgp-32bit.exe");
-const QString kPgp64 = QStringLiteral("https://downloads.pelnosoftware.example/pgp/pgp-64bit.exe");
-const QString kPgpBoth = QStringLiteral("https://downloads.pelnosoftware.example/pgp/pgp-32-64bit.zip");
-const QString kShop = QStringLiteral("https://shop.pelnosoftware.example/");
+const QString kPgp32 = QStringLiteral("https://downloads.pelno.example/pgp/pgp-32bit.exe");
+const QString kPgp64 = QStringLiteral("https://downloads.pelno.example/pgp/pgp-64bit.exe");
+const QString kPgpBoth = QStringLiteral("https://downloads.pelno.example/pgp/pgp-32-64bit.zip");
+const QString kShop = QStringLiteral("https://shop.pelno.example/");
 
 } // namespace
 
@@ -48,6 +67,11 @@ Form2::Form2()
     const int w = (13800 / kTwipsPerPixel) + (frameGeometry().width() - geometry().width());
     ui->frmprinted->move(w - 150 / kTwipsPerPixel, 500 / kTwipsPerPixel);
     ui->frmunprinted->move(w - (ui->frmprinted->width() + 200 / kTwipsPerPixel), 500 / kTwipsPerPixel);
+
+    for (QWidget *frame : {ui->frmprinted, ui->frmunprinted}) {
+        for (QLabel *label : frame->findChildren<QLabel *>())
+            fitText(label, label->text());
+    }
 
     connectMenus();
     connect(ui->McToolBar1, &McToolBar::ButtonClick, this, &Form2::toolbarClick);
@@ -101,14 +125,14 @@ void Form2::connectMenus()
                                      "sell.\r\nResellers buy licences at a discount and receive free updates for "
                                      "their customers."),
                       QStringLiteral("To register as a reseller, contact Pelno Software:\r\n"
-                                     "sales@pelnosoftware.example, 0800 000 0000.\r\nPayment is by bank transfer; "
+                                     "sales@pelno.example, 0800 000 0000.\r\nPayment is by bank transfer; "
                                      "details are sent with your registration.")},
                      QStringLiteral("Make Profits"));
     });
     connect(ui->cust, &QAction::triggered, this, [this] {
         showMessages({QStringLiteral("Pelno Software builds customized versions of Pelno Cardmill with your "
                                      "company's name, logo and voucher layouts.\r\nContact "
-                                     "sales@pelnosoftware.example or 0800 000 0000.")},
+                                     "sales@pelno.example or 0800 000 0000.")},
                      QStringLiteral("Customized Software"));
     });
 }
@@ -142,8 +166,8 @@ void Form2::Form_Activate()
     };
     for (const auto &step : steps) {
         const QString code = QString::fromLatin1(step.code);
-        step.unprinted->setText(QString::number(GetUnVouchers(code, QStringLiteral("Unused"))));
-        step.printed->setText(QString::number(GetVouchers(code, QStringLiteral("Printed"))));
+        fitText(step.unprinted, QString::number(GetUnVouchers(code, QStringLiteral("Unused"))));
+        fitText(step.printed, QString::number(GetVouchers(code, QStringLiteral("Printed"))));
     }
 }
 
