@@ -15,7 +15,14 @@ namespace setup {
 bool isAllowedSource(const QString &source, const QString &appFolder)
 {
     const QString tools = appFolder + QStringLiteral("/tools");
-    return !fsops::isSameOrInside(appFolder, source) && !fsops::isSameOrInside(source, tools);
+    const QString animation = appFolder + QStringLiteral("/fc.avi");
+    // Paths resolve through links: a source whose animation or pictures are the
+    // application's own, or that holds them, would copy them onto themselves
+    // and then delete them.
+    return !fsops::isSameOrInside(appFolder, source) && !fsops::isSameOrInside(source, tools)
+           && !fsops::isSameOrInside(tools, source) && !fsops::isSameOrInside(animation, source)
+           && !fsops::isSameOrInside(source + QStringLiteral("/tools"), tools)
+           && !fsops::isSameOrInside(source + QStringLiteral("/fc.avi"), animation);
 }
 
 bool copyVitalFiles(const QString &source, const QString &appFolder)

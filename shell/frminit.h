@@ -16,8 +16,10 @@ class frminit;
 namespace setup {
 
 // Whether a source folder may be copied from and deleted: not the
-// application folder, not a folder that holds it, and not its "tools"
-// folder or a folder inside that. Paths are compared in canonical form.
+// application folder, not a folder that holds it, not its "tools" folder or
+// a folder inside that, and not a folder whose "fc.avi" or "tools" are the
+// application's own (or hold them). Paths are compared in canonical form,
+// links resolved.
 bool isAllowedSource(const QString &source, const QString &appFolder);
 
 // Copies source/fc.avi and source/tools into appFolder, replacing what is

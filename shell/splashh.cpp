@@ -137,10 +137,15 @@ void splashh::handOver()
     // this tick, which runs the modal sign-in, has returned.
     detach();
     hide();
+    // Each step runs even when the one before it failed.
+    Form2 *main = nullptr;
     try {
-        Form2 &main = Form2::instance();
-        main.showMaximized();
-        win::runModal(&Form1::instance(), &main);
+        main = &Form2::instance();
+        main->showMaximized();
+    } catch (...) {
+    }
+    try {
+        win::runModal(&Form1::instance(), main);
     } catch (...) {
     }
     deleteLater();

@@ -154,6 +154,29 @@ TEST_F(FirstTimeSetUp, RefusesTheApplicationFolderHowEverItIsWritten)
     EXPECT_TRUE(frminit::isLoaded());
 }
 
+TEST_F(FirstTimeSetUp, RefusesASourceWhoseFilesAreTheApplicationsOwn)
+{
+    write(folder.file(QStringLiteral("fc.avi")), "animation");
+    write(folder.file(QStringLiteral("tools/mtnS.jpg")), "logo");
+    // A source whose "tools" is a link to the application's pictures.
+    const QString linkedTools = sources.filePath(QStringLiteral("linked-tools"));
+    write(linkedTools + QStringLiteral("/fc.avi"), "new animation");
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("tools")), linkedTools + QStringLiteral("/tools")));
+    // A source whose "fc.avi" is a link to the application's animation.
+    const QString linkedAnimation = makeSource(QStringLiteral("linked-animation"));
+    QFile::remove(linkedAnimation + QStringLiteral("/fc.avi"));
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("fc.avi")), linkedAnimation + QStringLiteral("/fc.avi")));
+    for (const QString &source : {linkedTools, linkedAnimation}) {
+        services.messages.clear();
+        ok(source);
+        EXPECT_EQ(services.messages.texts(),
+                  QStringList{QStringLiteral("Application cannot copy from root directory. Select another directory")});
+    }
+    EXPECT_EQ(read(folder.file(QStringLiteral("fc.avi"))), QByteArray("animation"));
+    EXPECT_EQ(read(folder.file(QStringLiteral("tools/mtnS.jpg"))), QByteArray("logo"));
+    EXPECT_TRUE(frminit::isLoaded());
+}
+
 TEST_F(FirstTimeSetUp, EmptyFieldAndFolderPicker)
 {
     ok(QString());
