@@ -218,6 +218,14 @@ TEST_F(MainWindow, RecountsWhenAWorkingWindowClosesNotAfterAMessage)
     QMessageBox::information(&main, QStringLiteral("Pelno Cardmill"), QStringLiteral("A real message"));
     QTest::qWait(0);
     EXPECT_EQ(text(&main, "Label2"), QStringLiteral("0"));
+    // Nor does a switch to another window and back.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTest::qWait(0);
+    QApplication::setActiveWindow(&main);
+    QTest::qWait(0);
+    EXPECT_EQ(text(&main, "Label2"), QStringLiteral("0"));
 
     // The about box closing does.
     whenModal([](QWidget *about) {
