@@ -1,12 +1,20 @@
 // Shows the start-up screen once start-up has passed its checks.
 #include "Module1.h"
 
+#include "splashh.h"
+
+#include <QApplication>
+
 namespace shell {
 
 bool showStartupScreen()
 {
-    // The start-up screen is not built yet: start-up ends after the skin.
-    return false;
+    // The program ends only through its own exits (sign-in Close, Shutdown,
+    // the set-up's Cancel), never because no window happens to be visible,
+    // as between the start-up screen and the main window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    splashh::load();
+    return true;
 }
 
 } // namespace shell
