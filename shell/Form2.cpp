@@ -3,6 +3,7 @@
 
 #include "AppDb.h"
 #include "Form1.h"
+#include "Form3.h"
 #include "FrmUser.h"
 #include "Operators.h"
 #include "Pictures.h"
@@ -252,24 +253,25 @@ void Form2::openImport()
 
 void Form2::openPrint(const QString &network)
 {
-    // Writes network into Label9 of the print window Form3, then opens it modally.
-    Q_UNUSED(network);
+    // Form3 takes the network code in its Label9 and runs modally; this
+    // window recounts when it closes.
+    Form3::openFor(network, this);
 }
 
 void Form2::openReprint(const QString &network)
 {
-    // Writes network into Label9 of the re-print window RPrint, then opens it modally.
+    // The re-print window is not part of this program yet.
     Q_UNUSED(network);
 }
 
 void Form2::openFlush(const QString &mode, const QString &heading)
 {
-    // Writes mode into Label4 and heading into Label1 of the flushing window FrmDel, then opens it modally.
+    // The flushing window is not part of this program yet.
     Q_UNUSED(mode);
     Q_UNUSED(heading);
 }
 
 void Form2::openReferenceList()
 {
-    // Opens the batch reference list LIndex modally.
+    // The batch reference list is not part of this program yet.
 }
