@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -450,4 +452,25 @@ TEST(GxButton, HoverAndLeave)
     QApplication::sendEvent(win.ok, &leave);
     EXPECT_EQ(win.ok->buttonState(), StateNormal);
     EXPECT_EQ(leaves.count(), 1);
+}
+
+TEST(GxButton, OwnTooltipShowsAfterHover)
+{
+    Window win;
+    win.ok->setToolTip_(QStringLiteral("Loads the PIN file"));
+    win.ok->setTooltipTitle(QStringLiteral("Proceed"));
+    const QPoint global = win.ok->mapToGlobal(QPoint(10, 10));
+    QHelpEvent early(QEvent::ToolTip, QPoint(10, 10), global);
+    QApplication::sendEvent(win.ok, &early);
+    EXPECT_FALSE(QToolTip::isVisible()) << "not hot yet";
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(global), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(win.ok, &move);
+    QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), global);
+    QApplication::sendEvent(win.ok, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Loads the PIN file")));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("<b>Proceed</b>")));
+    QToolTip::hideText();
 }

@@ -1,5 +1,6 @@
 // Drawing primitives, content layout, access keys, window shapes and pixel
 // probes of the faces of styles 2, 3 and 9.
+#include "Fonts.h"
 #include "GxFace.h"
 
 #include <gtest/gtest.h>
@@ -401,5 +402,121 @@ TEST(GxFace, ShapeRequestsFollowTheStates)
         s.enabled = c.enabled;
         QImage image = blank(40, 20);
         EXPECT_EQ(paintFace(image, s, {}).shapeApplied, c.shape) << c.style << "/" << c.state;
+    }
+}
+
+namespace {
+
+int countColor(const QImage &image, OleColor color, const Box &r = {0, 0, 1 << 16, 1 << 16})
+{
+    int n = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, image.height()); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, image.width()); ++x)
+            n += at(image, x, y) == color ? 1 : 0;
+    return n;
+}
+
+QFont sharpFont()
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(18);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+} // namespace
+
+TEST(GxFace, CaptionColours)
+{
+    const OleColor fore = 0x0000FF;
+    const OleColor hover = 0x00FF00;
+    const OleColor grey = systemColor(SysGrayText);
+    struct Case {
+        bool enabled;
+        int state;
+        OleColor shown;
+    } cases[] = {{true, 0, fore}, {true, 2, fore}, {true, 1, hover}, {false, 1, grey}, {false, 0, grey}};
+    for (const Case &c : cases) {
+        FaceSpec s = style2();
+        s.caption = QStringLiteral("III");
+        s.font = sharpFont();
+        s.foreColor = fore;
+        s.foreColorHover = hover;
+        s.enabled = c.enabled;
+        s.state = c.state;
+        QImage image = blank(80, 30);
+        paintFace(image, s, {});
+        for (OleColor candidate : {fore, hover, grey})
+            EXPECT_EQ(countColor(image, candidate) > 0, candidate == c.shown)
+                << "enabled " << c.enabled << " state " << c.state << " colour " << std::hex << candidate;
+    }
+}
+
+TEST(GxFace, CaptionEffects)
+{
+    const OleColor B = 0xE7EBEC;
+    struct Case {
+        int effect;
+        bool enabled;
+        OleColor copy;
+        bool shown;
+    } cases[] = {
+        {0, true, 0xC0C0C0, false}, {3, true, 0xC0C0C0, true}, {5, true, nudgeColor(B, -0.1f), true},
+        {0, true, nudgeColor(B, -0.1f), false}, {9, true, 0xC0C0C0, false},
+        // Disabled: the copies keep their colour, the caption turns grey.
+        {3, false, 0xC0C0C0, true},
+    };
+    for (const Case &c : cases) {
+        FaceSpec s = style2();
+        s.caption = QStringLiteral("III");
+        s.font = sharpFont();
+        s.captionEffects = c.effect;
+        s.enabled = c.enabled;
+        QImage image = blank(80, 30);
+        paintFace(image, s, {});
+        EXPECT_EQ(countColor(image, c.copy) > 0, c.shown) << "effect " << c.effect;
+        EXPECT_EQ(countColor(image, 0x000000) > 0, c.enabled) << "effect " << c.effect;
+    }
+}
+
+TEST(GxFace, DropDownSeparatorAndGlyph)
+{
+    FaceSpec s = style2();
+    const QImage plain = face(s, 100, 24);
+    s.dropDownSeparator = true;
+    const QImage sep = face(s, 100, 24);
+    const OleColor c = at(plain, 7, 7);
+    // Rows 3 to 20; the bottom shading drawn afterwards covers row 20.
+    for (int y = 3; y < 20; ++y) {
+        EXPECT_EQ(at(sep, 84, y), nudgeColor(c, -0.1f)) << y;
+        EXPECT_EQ(at(sep, 85, y), nudgeColor(c, 0.1f)) << y;
+    }
+    EXPECT_EQ(at(sep, 84, 2), at(plain, 84, 2));
+    EXPECT_EQ(at(sep, 84, 21), at(plain, 84, 21));
+
+    s.dropDownSeparator = false;
+    s.dropDownSymbol = 6;
+    s.foreColor = 0x0000FF;
+    s.foreColorHover = 0x00FF00;
+    app::loadFonts(); // Marlett
+    auto tinted = [](const QImage &image, const Box &r, bool red) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const QRgb p = image.pixel(x, y);
+                const int main = red ? qRed(p) : qGreen(p);
+                const int other = red ? qGreen(p) : qRed(p);
+                n += (main > 150 && other < 100) ? 1 : 0;
+            }
+        return n;
+    };
+    for (int state : {0, 1}) {
+        s.state = state;
+        QImage image = blank(100, 24);
+        const FaceResult r = paintFace(image, s, {});
+        EXPECT_EQ(r.layout.glyph, (Box{85, 5, 100, 20}));
+        EXPECT_GT(tinted(image, r.layout.glyph, true), 0) << "state " << state;
+        EXPECT_EQ(tinted(image, r.layout.glyph, false), 0) << "the glyph never takes the hover colour";
+        EXPECT_EQ(tinted(image, {0, 0, 84, 24}, true), 0);
     }
 }
