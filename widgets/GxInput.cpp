@@ -2,11 +2,11 @@
 
 namespace gx {
 
-void ButtonInput::raise(ButtonEvent::Kind kind)
+bool ButtonInput::raise(ButtonEvent::Kind kind)
 {
     ButtonEvent e;
     e.kind = kind;
-    m_host.raise(e);
+    return m_host.raise(e);
 }
 
 void ButtonInput::changeState(int newState)
@@ -24,16 +24,23 @@ void ButtonInput::repaint()
     m_host.repaint();
 }
 
-void ButtonInput::selectOption()
+bool ButtonInput::selectOption()
 {
-    m_host.releaseOptionPeers();
+    if (!m_host.releaseOptionPeers())
+        return false;
     m_value = true;
+    return true;
 }
 
 void ButtonInput::mouseDown(int button, int shift, float x, float y)
 {
     if (!enabled)
         return;
+    pressed(button, shift, x, y);
+}
+
+bool ButtonInput::pressed(int button, int shift, float x, float y)
+{
     lastButton = button;
     lastShift = shift;
     lastX = x;
@@ -41,17 +48,18 @@ void ButtonInput::mouseDown(int button, int shift, float x, float y)
     if (handPointer)
         m_host.showHandCursor();
     if (button != LeftButton && !menuOpen)
-        return;
+        return true;
     hasFocus = true;
     mouseIsDown = true;
     if (!spaceIsDown)
         changeState(StatePressed);
     if (!menuAttached) {
         ButtonEvent e{ButtonEvent::MouseDown, button, shift, x, y, 0};
-        m_host.raise(e);
-    } else if (!menuOpen) {
-        openAttachedMenu();
+        return m_host.raise(e);
     }
+    if (!menuOpen)
+        return openAttachedMenu();
+    return true;
 }
 
 void ButtonInput::mouseMove(bool over)
@@ -62,7 +70,8 @@ void ButtonInput::mouseMove(bool over)
         m_host.showHandCursor();
     if (over) {
         mouseIsOver = true;
-        raise(ButtonEvent::MouseEnter);
+        if (!raise(ButtonEvent::MouseEnter))
+            return;
     } else {
         mouseIsOver = false;
     }
@@ -103,11 +112,13 @@ void ButtonInput::mouseUp(int button, int shift, float x, float y)
                 m_value = !m_value;
                 repaint();
             } else if (option()) {
-                selectOption();
+                if (!selectOption())
+                    return;
             }
             state = StateNormal;
             repaint();
-            raise(ButtonEvent::Click);
+            if (!raise(ButtonEvent::Click))
+                return;
         }
     }
     ButtonEvent e{ButtonEvent::MouseUp, button, shift, x, y, 0};
@@ -124,8 +135,8 @@ void ButtonInput::dblClick(bool pressHandled)
         return;
     state = StatePressed;
     repaint();
-    if (!pressHandled)
-        mouseDown(lastButton, lastShift, lastX, lastY);
+    if (!pressHandled && !pressed(lastButton, lastShift, lastX, lastY))
+        return;
     if (!menuAttached)
         raise(ButtonEvent::DblClick);
     else if (!menuOpen)
@@ -138,17 +149,20 @@ void ButtonInput::keyDown(int keyCode, int shift)
         return;
     switch (keyCode) {
     case KeyEnter:
-        raise(ButtonEvent::Click);
+        if (!raise(ButtonEvent::Click))
+            return;
         break;
     case KeySpace:
         if (shift == AltKey)
             return;
         if (!mouseIsDown) {
             spaceIsDown = true;
-            if (checkable())
+            if (checkable()) {
                 m_value = !m_value;
-            else if (option())
-                selectOption();
+            } else if (option()) {
+                if (!selectOption())
+                    return;
+            }
             changeState(StatePressed);
         } else {
             changeState(mouseIsOver ? StatePressed : StateNormal);
@@ -156,11 +170,13 @@ void ButtonInput::keyDown(int keyCode, int shift)
         break;
     case KeyLeft:
     case KeyUp:
-        m_host.moveFocus(false);
+        if (!m_host.moveFocus(false))
+            return;
         break;
     case KeyRight:
     case KeyDown:
-        m_host.moveFocus(true);
+        if (!m_host.moveFocus(true))
+            return;
         break;
     default:
         if (spaceIsDown) {
@@ -182,11 +198,12 @@ void ButtonInput::keyUp(int keyCode, int shift)
         changeState(StatePressed);
     } else {
         changeState(mouseIsOver ? StateHot : StateNormal);
-        if (!mouseIsDown && spaceIsDown)
-            raise(ButtonEvent::Click);
+        if (!mouseIsDown && spaceIsDown && !raise(ButtonEvent::Click))
+            return;
     }
     ButtonEvent e{ButtonEvent::KeyUp, 0, shift, 0, 0, keyCode};
-    m_host.raise(e);
+    if (!m_host.raise(e))
+        return;
     spaceIsDown = false;
     mouseIsDown = false;
 }
@@ -218,7 +235,8 @@ void ButtonInput::accessKeyPress(int keyAscii)
     } else if (option()) {
         if (enterOrEscape)
             return;
-        selectOption();
+        if (!selectOption())
+            return;
         repaint();
     }
     // Raised at once: letting queued window events run first would let a
@@ -305,7 +323,7 @@ void ButtonInput::detachMenu()
     menuOpen = false;
 }
 
-void ButtonInput::openAttachedMenu()
+bool ButtonInput::openAttachedMenu()
 {
     menuPending = true;
     const int w = int(faceWidth);
@@ -323,10 +341,12 @@ void ButtonInput::openAttachedMenu()
     case 7: x = w; y = h; break;
     default:
         menuPending = false;
-        return;
+        return true;
     }
-    const bool over = m_host.showMenu(x, y, m_menuFlags);
-    if (over) {
+    const InputHost::MenuOutcome outcome = m_host.showMenu(x, y, m_menuFlags);
+    if (outcome == InputHost::ButtonGone)
+        return false;
+    if (outcome == InputHost::PointerOver) {
         menuOpen = true;
     } else {
         mouseIsDown = false;
@@ -337,6 +357,7 @@ void ButtonInput::openAttachedMenu()
         state = StateNormal;
         repaint();
     }
+    return true;
 }
 
 } // namespace gx

@@ -35,30 +35,33 @@ struct ButtonEvent {
     int key = 0; // KeyDown/KeyUp key code, KeyPress character code
 };
 
-// What the rules need from the widget that hosts them.
+// What the rules need from the widget that hosts them. The calls that run
+// the window's own code (events, focus changes, peers' notices, the menu)
+// return false when the button was destroyed meanwhile; the rules then
+// stop at once and touch nothing more.
 class InputHost {
 public:
     virtual ~InputHost() = default;
     // Repaints the face now.
     virtual void repaint() = 0;
-    virtual void raise(const ButtonEvent &event) = 0;
+    virtual bool raise(const ButtonEvent &event) = 0;
     // Clears Value of the other option buttons of the same container.
-    virtual void releaseOptionPeers() = 0;
+    virtual bool releaseOptionPeers() = 0;
     // Moves the keyboard focus to the next (or previous) control of the tab order.
-    virtual void moveFocus(bool forward) = 0;
+    virtual bool moveFocus(bool forward) = 0;
     // The button just turned hot: build the tooltip anew.
     virtual void buildTip() {}
     // Shows the hand pointer (HandPointer is on).
     virtual void showHandCursor() {}
+    enum MenuOutcome { PointerOver, PointerElsewhere, ButtonGone };
     // Shows the attached menu at (x, y) of the face with the given placement
-    // flags; returns when it has closed, telling whether the pointer is over
-    // the button then.
-    virtual bool showMenu(int x, int y, int flags)
+    // flags; returns when it has closed, telling where the pointer is then.
+    virtual MenuOutcome showMenu(int x, int y, int flags)
     {
         (void)x;
         (void)y;
         (void)flags;
-        return false;
+        return PointerElsewhere;
     }
 };
 
@@ -131,9 +134,11 @@ public:
     float lastY = 0;
 
 private:
-    void raise(ButtonEvent::Kind kind);
-    void selectOption();
-    void openAttachedMenu();
+    // Each returns false when the button is gone.
+    bool raise(ButtonEvent::Kind kind);
+    bool selectOption();
+    bool openAttachedMenu();
+    bool pressed(int button, int shift, float x, float y);
     bool checkable() const { return m_mode == 1; }
     bool option() const { return m_mode == 2; }
 

@@ -825,10 +825,15 @@ void gxbutton::keyPressEvent(QKeyEvent *event)
 {
     const int code = keyCode(event->key());
     const int shift = shiftCode(event->modifiers());
+    const QPointer<gxbutton> alive(this);
     m_input.keyDown(code, shift);
+    if (!alive)
+        return;
     const QString text = event->text();
     if (!text.isEmpty() && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
         m_input.keyPress(text.at(0).unicode());
+    if (!alive)
+        return;
     switch (code) {
     case gx::KeyEnter:
     case gx::KeySpace:
@@ -873,15 +878,19 @@ void gxbutton::focusOutEvent(QFocusEvent *event)
 
 void gxbutton::leaveEvent(QEvent *event)
 {
+    const QPointer<gxbutton> alive(this);
     m_input.mouseLeft();
-    QWidget::leaveEvent(event);
+    if (alive)
+        QWidget::leaveEvent(event);
 }
 
 // ---------------------------------------------------------------------------
 // What the input rules ask of the widget
 
-void gxbutton::raise(const ButtonEvent &e)
+bool gxbutton::raise(const ButtonEvent &e)
 {
+    // A handler may delete the button (a window closing on Click).
+    const QPointer<gxbutton> alive(this);
     switch (e.kind) {
     case ButtonEvent::Click: emit Click(); break;
     case ButtonEvent::DblClick: emit DblClick(); break;
@@ -893,22 +902,30 @@ void gxbutton::raise(const ButtonEvent &e)
     case ButtonEvent::KeyUp: emit KeyUp(e.key, e.shift); break;
     case ButtonEvent::KeyPress: emit KeyPress(e.key); break;
     }
+    return !alive.isNull();
 }
 
-void gxbutton::releaseOptionPeers()
+bool gxbutton::releaseOptionPeers()
 {
+    const QPointer<gxbutton> alive(this);
     QWidget *container = parentWidget();
     if (!container)
-        return;
+        return true;
     const auto peers = container->findChildren<gxbutton *>(Qt::FindDirectChildrenOnly);
-    for (gxbutton *peer : peers)
-        if (peer != this && peer->Mode() == 2)
+    for (const QPointer<gxbutton> peer : peers) {
+        if (peer && peer != this && peer->Mode() == 2)
             peer->setValue(false);
+        if (!alive)
+            return false;
+    }
+    return true;
 }
 
-void gxbutton::moveFocus(bool forward)
+bool gxbutton::moveFocus(bool forward)
 {
+    const QPointer<gxbutton> alive(this);
     focusNextPrevChild(forward);
+    return !alive.isNull();
 }
 
 void gxbutton::buildTip()
@@ -921,11 +938,11 @@ void gxbutton::showHandCursor()
     setCursor(Qt::PointingHandCursor);
 }
 
-bool gxbutton::showMenu(int x, int y, int flags)
+gx::InputHost::MenuOutcome gxbutton::showMenu(int x, int y, int flags)
 {
     QMenu *menu = m_menu;
     if (!menu)
-        return false;
+        return PointerElsewhere;
     menu->setDefaultAction(m_defaultMenuItem);
     const QSize size = menu->sizeHint();
     QPoint at(x, y);
@@ -935,6 +952,9 @@ bool gxbutton::showMenu(int x, int y, int flags)
         at.rx() -= size.width();
     if (flags & 32)
         at.ry() -= size.height();
+    const QPointer<gxbutton> alive(this);
     menu->exec(mapToGlobal(at));
-    return QApplication::widgetAt(QCursor::pos()) == this;
+    if (!alive)
+        return ButtonGone;
+    return QApplication::widgetAt(QCursor::pos()) == this ? PointerOver : PointerElsewhere;
 }

@@ -228,12 +228,12 @@ protected:
 private:
     // gx::InputHost
     void repaint() override;
-    void raise(const gx::ButtonEvent &event) override;
-    void releaseOptionPeers() override;
-    void moveFocus(bool forward) override;
+    bool raise(const gx::ButtonEvent &event) override;
+    bool releaseOptionPeers() override;
+    bool moveFocus(bool forward) override;
     void buildTip() override;
     void showHandCursor() override;
-    bool showMenu(int x, int y, int flags) override;
+    MenuOutcome showMenu(int x, int y, int flags) override;
 
     void repaintFace();
     void renderFace();

@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QSignalSpy>
@@ -473,4 +475,50 @@ TEST(GxButton, OwnTooltipShowsAfterHover)
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Loads the PIN file")));
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("<b>Proceed</b>")));
     QToolTip::hideText();
+}
+
+TEST(GxButton, ClickHandlerMayDeleteTheButton)
+{
+    enum Input { MouseRelease, Enter, SpaceRelease, AccessKey, OptionClick };
+    for (Input input : {MouseRelease, Enter, SpaceRelease, AccessKey, OptionClick}) {
+        QWidget w;
+        QPointer<gxbutton> b = new gxbutton(&w);
+        b->setFixedSize(80, 24);
+        b->setCaption(QStringLiteral("&Close"));
+        if (input == OptionClick)
+            b->setMode(2);
+        new gxbutton(&w); // an option peer
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        b->setFocus();
+        QObject::connect(b, &gxbutton::Click, b, [&b] { delete b.data(); });
+
+        const QPointF at(10, 10);
+        const QPointF global = b->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QKeyEvent spaceDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        switch (input) {
+        case MouseRelease:
+        case OptionClick:
+            QApplication::sendEvent(b, &press);
+            QApplication::sendEvent(b, &release);
+            break;
+        case Enter:
+            QApplication::sendEvent(b, &enter);
+            break;
+        case SpaceRelease:
+            QApplication::sendEvent(b, &spaceDown);
+            QApplication::sendEvent(b, &spaceUp);
+            break;
+        case AccessKey:
+            QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
+            break;
+        }
+        EXPECT_TRUE(b.isNull()) << "input " << input;
+    }
 }

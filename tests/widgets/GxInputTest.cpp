@@ -16,7 +16,12 @@ namespace {
 class Recorder : public InputHost {
 public:
     void repaint() override { ++repaints; }
-    void raise(const ButtonEvent &e) override
+    bool raise(const ButtonEvent &e) override
+    {
+        raised(e);
+        return alive;
+    }
+    void raised(const ButtonEvent &e)
     {
         switch (e.kind) {
         case ButtonEvent::Click: log << QStringLiteral("Click"); break;
@@ -34,13 +39,21 @@ public:
         case ButtonEvent::KeyPress: log << QStringLiteral("KeyPress%1").arg(e.key); break;
         }
     }
-    void releaseOptionPeers() override { log << QStringLiteral("ReleasePeers"); }
-    void moveFocus(bool forward) override { log << (forward ? QStringLiteral("Focus+") : QStringLiteral("Focus-")); }
+    bool releaseOptionPeers() override
+    {
+        log << QStringLiteral("ReleasePeers");
+        return alive;
+    }
+    bool moveFocus(bool forward) override
+    {
+        log << (forward ? QStringLiteral("Focus+") : QStringLiteral("Focus-"));
+        return alive;
+    }
     void buildTip() override { ++tips; }
-    bool showMenu(int x, int y, int flags) override
+    MenuOutcome showMenu(int x, int y, int flags) override
     {
         log << QStringLiteral("Menu(%1,%2,%3)").arg(x).arg(y).arg(flags);
-        return menuLeavesPointerOver;
+        return menuLeavesPointerOver ? PointerOver : PointerElsewhere;
     }
 
     QStringList log;
@@ -49,6 +62,7 @@ public:
     int tips = 0;
     bool keepEnter = false;
     bool menuLeavesPointerOver = false;
+    bool alive = true;
 };
 
 struct Fixture {
@@ -420,4 +434,39 @@ TEST(GxInput, PopupMenuPlacementAndEvents)
     g.in.mouseLeft();
     EXPECT_TRUE(g.in.menuOpen);
     EXPECT_FALSE(g.host.log.contains(QStringLiteral("MouseLeave")));
+}
+
+TEST(GxInput, StopsWhenAHandlerDestroysTheButton)
+{
+    // The host reports the button gone after the first Click: nothing more
+    // is raised.
+    struct Case {
+        const char *name;
+        int mode;
+        Steps steps;
+        QStringList expected;
+    } cases[] = {
+        {"mouse", 0, [](ButtonInput &b) { leftClick(b); }, {"MouseDown1", "Click"}},
+        {"Enter", 0, [](ButtonInput &b) { b.keyDown(KeyEnter, 0); }, {"Click"}},
+        {"Space", 0, [](ButtonInput &b) { b.keyDown(KeySpace, 0); b.keyUp(KeySpace, 0); }, {"KeyDown32", "Click"}},
+        {"option by mouse", 2, [](ButtonInput &b) { leftClick(b); }, {"MouseDown1", "ReleasePeers", "Click"}},
+    };
+    for (const Case &c : cases) {
+        struct Closing : Recorder {
+            bool raise(const ButtonEvent &e) override
+            {
+                Recorder::raise(e);
+                if (e.kind == ButtonEvent::Click)
+                    alive = false;
+                return alive;
+            }
+        };
+        Closing host;
+        ButtonInput in(host);
+        in.faceWidth = 80;
+        in.faceHeight = 24;
+        in.loadMode(c.mode);
+        c.steps(in);
+        EXPECT_EQ(host.log, c.expected) << c.name;
+    }
 }
