@@ -731,11 +731,14 @@ bool gxbutton::event(QEvent *event)
         break;
     }
     case QEvent::ToolTip:
-        // The button shows its own tooltip only; none while its text is empty.
-        if (m_tipBuilt && !m_toolTip.isEmpty() && isEnabled() && !m_input.menuOpen
-            && m_input.state != StatePressed)
-            showTip(static_cast<QHelpEvent *>(event)->globalPos());
-        return true;
+        // The button's own tooltip, once hovering has built it. A button
+        // without tooltip text leaves the event to the widget's own tooltip.
+        if (!m_toolTip.isEmpty()) {
+            if (m_tipBuilt && isEnabled() && !m_input.menuOpen && m_input.state != StatePressed)
+                showTip(static_cast<QHelpEvent *>(event)->globalPos());
+            return true;
+        }
+        break;
     default:
         break;
     }
@@ -754,6 +757,20 @@ void gxbutton::showTip(const QPoint &globalPos)
     html += m_toolTip.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
     html += QStringLiteral("</div>");
     QToolTip::showText(globalPos, html, this, rect());
+    // A background colour of 0 keeps the system's; another colour goes to
+    // this tip only, not to every tooltip of the program.
+    const QColor back = toQColor(m_tooltipBackColor);
+    if (m_tooltipBackColor != 0 && back.isValid()) {
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows) {
+            if (w->inherits("QTipLabel") && w->isVisible()) {
+                QPalette tinted = w->palette();
+                tinted.setColor(QPalette::ToolTipBase, back);
+                tinted.setColor(QPalette::Window, back);
+                w->setPalette(tinted);
+            }
+        }
+    }
 }
 
 void gxbutton::changeEvent(QEvent *event)

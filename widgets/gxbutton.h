@@ -7,6 +7,12 @@
 // property only stores it, as reading the stored design does. From then on
 // every setter has its full effect (palettes, colour scheme, repaint,
 // property-change notice).
+//
+// The face is painted into an image of the button's own and then onto the
+// widget, so that it is exact to the pixel. Its system colours come from the
+// fixed table of GxColor.h; the drop-down glyphs need the Marlett font,
+// which app::loadFonts() loads. No platform theme draws style 13, which
+// therefore becomes style 2 at its first paint.
 #pragma once
 
 #include "GxColor.h"
@@ -35,6 +41,7 @@ class gxbutton : public QWidget, private gx::InputHost {
     Q_PROPERTY(bool DropDownSeparator READ DropDownSeparator WRITE setDropDownSeparator)
     Q_PROPERTY(int DisabledPictureMode READ DisabledPictureMode WRITE setDisabledPictureMode)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setButtonEnabled)
+    Q_PROPERTY(QFont Font READ font WRITE setFont)
     Q_PROPERTY(QColor ForeColor READ ForeColor WRITE setForeColor)
     Q_PROPERTY(QColor ForeColorHover READ ForeColorHover WRITE setForeColorHover)
     Q_PROPERTY(bool HandPointer READ HandPointer WRITE setHandPointer)

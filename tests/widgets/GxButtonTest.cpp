@@ -474,6 +474,18 @@ TEST(GxButton, OwnTooltipShowsAfterHover)
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Loads the PIN file")));
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("<b>Proceed</b>")));
+
+    // Its background colour goes to this tip alone.
+    win.ok->setTooltipBackColorValue(0x00FFFF);
+    QApplication::sendEvent(win.ok, &move);
+    QApplication::sendEvent(win.ok, &help);
+    QWidget *tip = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            tip = w;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0x00));
+    EXPECT_NE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0x00));
     QToolTip::hideText();
 }
 
