@@ -815,6 +815,8 @@ void gxbutton::showEvent(QShowEvent *event)
 
 void gxbutton::mousePressEvent(QMouseEvent *event)
 {
+    m_input.faceWidth = float(width());
+    m_input.faceHeight = float(height());
     const QPointF pos = event->position();
     m_input.mouseDown(mouseButtonCode(event->button()), shiftCode(event->modifiers()), float(pos.x()), float(pos.y()));
 }
@@ -828,6 +830,9 @@ void gxbutton::mouseMoveEvent(QMouseEvent *event)
 
 void gxbutton::mouseReleaseEvent(QMouseEvent *event)
 {
+    // The inside test uses the size the button has now, painted or not.
+    m_input.faceWidth = float(width());
+    m_input.faceHeight = float(height());
     const QPointF pos = event->position();
     m_input.mouseUp(mouseButtonCode(event->button()), shiftCode(event->modifiers()), float(pos.x()), float(pos.y()));
 }

@@ -534,3 +534,15 @@ TEST(GxButton, ClickHandlerMayDeleteTheButton)
         EXPECT_TRUE(b.isNull()) << "input " << input;
     }
 }
+
+TEST(GxButton, ClicksInAWindowThatWasNeverShown)
+{
+    QWidget w;
+    auto *b = new gxbutton(&w);
+    b->setGeometry(0, 0, 80, 24);
+    b->setCaption(QStringLiteral("&Proceed"));
+    QSignalSpy clicks(b, &gxbutton::Click);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 2);
+}
