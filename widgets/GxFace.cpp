@@ -324,7 +324,11 @@ public:
         switch (f.buttonStyle) {
         case 3: paintFace3(); break;
         case 9: paintFace9(); break;
-        default: paintFace2(); break; // style 2, and the face of the styles yet without a painter
+        case 0: case 1: case 2: case 4: case 5: case 6: case 7: case 8: case 10: case 11: case 12: case 13:
+            paintFace2(); // style 2, and the face of the styles yet without a painter of their own
+            break;
+        default:
+            break; // no such style: the cleared surface only
         }
         return result;
     }

@@ -403,6 +403,16 @@ TEST(GxFace, ShapeRequestsFollowTheStates)
         QImage image = blank(40, 20);
         EXPECT_EQ(paintFace(image, s, {}).shapeApplied, c.shape) << c.style << "/" << c.state;
     }
+
+    // A style that does not exist draws nothing on the cleared surface.
+    FaceSpec none;
+    none.buttonStyle = 14;
+    none.caption = QStringLiteral("Go");
+    QImage image = blank(40, 20);
+    EXPECT_FALSE(paintFace(image, none, {}).shapeApplied);
+    QImage cleared = blank(40, 20);
+    cleared.fill(QColor(red(systemColor(SysBtnFace)), green(systemColor(SysBtnFace)), blue(systemColor(SysBtnFace))));
+    EXPECT_EQ(image, cleared);
 }
 
 namespace {
