@@ -1,0 +1,548 @@
+// The button as a widget: stored values and their defaults, the setters'
+// side effects, and input through Qt's own events.
+#include "gxbutton.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace gx;
+
+namespace {
+
+OleColor pixelAt(gxbutton &b, int x, int y)
+{
+    const QRgb p = b.faceImage().pixel(x, y);
+    return rgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+// A live button of the dialog windows' design: style 2 on &HE7EBEC.
+std::unique_ptr<gxbutton> dialogButton(const QString &caption = QStringLiteral("&Proceed"))
+{
+    auto b = std::make_unique<gxbutton>();
+    b->resize(80, 24);
+    b->setButtonStyle(2);
+    b->setBackColorValue(0xE7EBEC);
+    b->setCaption(caption);
+    b->finishLoading();
+    return b;
+}
+
+// A window with an edit box, two buttons and another edit box, shown and active.
+struct Window {
+    QWidget w;
+    QLineEdit *before = new QLineEdit(&w);
+    gxbutton *ok = new gxbutton(&w);
+    gxbutton *cancel = new gxbutton(&w);
+    QLineEdit *after = new QLineEdit(&w);
+
+    Window()
+    {
+        auto *layout = new QVBoxLayout(&w);
+        for (QWidget *c : {static_cast<QWidget *>(before), static_cast<QWidget *>(ok),
+                           static_cast<QWidget *>(cancel), static_cast<QWidget *>(after)})
+            layout->addWidget(c);
+        for (gxbutton *b : {ok, cancel}) {
+            b->setButtonStyle(2);
+            b->setBackColorValue(0xE7EBEC);
+            b->setFixedSize(80, 24);
+        }
+        ok->setCaption(QStringLiteral("&Proceed"));
+        cancel->setCaption(QStringLiteral("&Close"));
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
+
+} // namespace
+
+TEST(GxButton, StoredButtonWithoutKeysTakesTheReadDefaults)
+{
+    gxbutton b;
+    b.readProperties(PropertyBag());
+    b.finishLoading();
+    EXPECT_EQ(b.ButtonStyle(), 1);
+    EXPECT_EQ(b.Caption(), QStringLiteral("gxbutton"));
+    EXPECT_EQ(b.backColorValue(), systemColor(SysBtnFace));
+    EXPECT_EQ(b.foreColorValue(), systemColor(SysBtnText));
+    EXPECT_EQ(b.foreColorHoverValue(), systemColor(SysBtnText));
+    EXPECT_EQ(b.tooltipBackColorValue(), systemColor(SysInfoBk));
+    EXPECT_EQ(b.maskColorValue(), 0xE0E0E0);
+    EXPECT_FALSE(b.ShowFocusRect());
+    EXPECT_TRUE(b.Enabled());
+    EXPECT_TRUE(b.UseMaskColor());
+    EXPECT_EQ(b.PictureEffectOnOver(), 1);
+    EXPECT_EQ(b.PictureEffectOnDown(), 2);
+    EXPECT_EQ(b.PictureOpacity(), 255);
+    EXPECT_EQ(b.PictureOpacityOnOver(), 255);
+    EXPECT_EQ(b.PictureAlign(), 1);
+    EXPECT_EQ(b.CaptionAlign(), 1);
+    EXPECT_EQ(b.Mode(), 0);
+    EXPECT_FALSE(b.Value());
+    EXPECT_EQ(b.ColorScheme(), 0);
+    EXPECT_EQ(b.CaptionEffects(), 0);
+}
+
+TEST(GxButton, NewButtonTakesTheNewDefaults)
+{
+    QWidget host;
+    gxbutton b(&host);
+    b.setObjectName(QStringLiteral("gxbutton3"));
+    b.initProperties();
+    EXPECT_EQ(b.ButtonStyle(), 13);
+    EXPECT_EQ(b.ColorScheme(), 0);
+    EXPECT_EQ(b.Caption(), QStringLiteral("gxbutton3"));
+    EXPECT_EQ(b.font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(b.foreColorValue(), systemColor(SysBtnText));
+    EXPECT_FALSE(b.ShowFocusRect()) << "the palette of style 13 turns it off";
+    EXPECT_EQ(b.backColorValue(), 0);
+    EXPECT_EQ(b.PictureEffectOnOver(), 0);
+    EXPECT_EQ(b.PictureEffectOnDown(), 0);
+
+    PropertyBag bag;
+    b.writeProperties(bag);
+    EXPECT_EQ(bag.read(QStringLiteral("pictureeffectonover"), 9).toInt(), 0) << "stored as 0";
+    EXPECT_EQ(bag.read(QStringLiteral("PICTUREEFFECTONDOWN"), 9).toInt(), 0);
+    EXPECT_EQ(bag.read(QStringLiteral("CaptionEffects"), 9).toInt(), 0) << "always stored";
+    EXPECT_FALSE(bag.contains(QStringLiteral("ShowFocusRect")));
+
+    // No theme draws style 13: the first paint makes it style 2, for good.
+    b.resize(80, 24);
+    b.finishLoading();
+    EXPECT_EQ(b.ButtonStyle(), 2);
+    EXPECT_EQ(b.ColorScheme(), 0);
+    EXPECT_EQ(b.backColorValue(), 0xE7EBEC);
+    EXPECT_EQ(pixelAt(b, 10, 22), 0xD0D4D5);
+}
+
+TEST(GxButton, WriteAndReadBack)
+{
+    auto b = dialogButton(QStringLiteral("gxbutton1"));
+    b->setShowFocusRect(true);
+    PropertyBag bag;
+    b->writeProperties(bag);
+    EXPECT_FALSE(bag.contains(QStringLiteral("Caption"))) << "equal to the write default";
+    EXPECT_TRUE(bag.contains(QStringLiteral("ShowFocusRect")));
+    EXPECT_EQ(bag.read(QStringLiteral("ButtonStyle"), 0).toInt(), 2);
+    EXPECT_EQ(bag.read(QStringLiteral("BackColor"), 0).toInt(), 0xE7EBEC);
+    EXPECT_FALSE(bag.contains(QStringLiteral("ColorScheme"))) << "stored values take no custom scheme";
+
+    gxbutton c;
+    c.readProperties(bag);
+    c.finishLoading();
+    EXPECT_EQ(c.Caption(), QStringLiteral("gxbutton")) << "read default";
+    EXPECT_EQ(c.ButtonStyle(), 2);
+    EXPECT_EQ(c.backColorValue(), 0xE7EBEC);
+    EXPECT_TRUE(c.ShowFocusRect());
+
+    // Style 1 is not stored; the key is found in any letter case.
+    gxbutton d;
+    d.finishLoading();
+    d.setButtonStyle(1);
+    PropertyBag e;
+    d.writeProperties(e);
+    EXPECT_FALSE(e.contains(QStringLiteral("buttonstyle")));
+    PropertyBag f;
+    f.set(QStringLiteral("BUTTONSTYLE"), 9);
+    f.set(QStringLiteral("caption"), QStringLiteral("&Go"));
+    gxbutton g;
+    g.readProperties(f);
+    EXPECT_EQ(g.ButtonStyle(), 9);
+    EXPECT_EQ(g.accessKey(), QLatin1Char('g'));
+}
+
+TEST(GxButton, LayoutValuesAreStoredAsTheyAre)
+{
+    // setupUi sets the properties of a window's button before it is shown:
+    // they stand as stored, no palette and no custom scheme.
+    gxbutton b;
+    b.resize(80, 24);
+    b.setBackColor(QColor(0x12, 0x34, 0x56));
+    b.setButtonStyle(2);
+    b.setCaption(QStringLiteral("&Load PINs"));
+    b.setCaptionEffects(0);
+    EXPECT_EQ(b.backColorValue(), rgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(b.ColorScheme(), 0);
+    EXPECT_EQ(b.accessKey(), QLatin1Char('l'));
+    b.ensurePolished();
+    EXPECT_FALSE(b.isLoading());
+    EXPECT_EQ(b.backColorValue(), rgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(pixelAt(b, 10, 22), nudgeColor(rgb(0x12, 0x34, 0x56), -0.09f));
+    EXPECT_EQ(pixelAt(b, 0, 10), 0x743C00);
+}
+
+TEST(GxButton, SetterSideEffects)
+{
+    auto b = dialogButton();
+    QSignalSpy notices(b.get(), &gxbutton::PropertyChanged);
+    auto names = [&] {
+        QStringList out;
+        for (const auto &n : notices)
+            out << n.at(0).toString();
+        notices.clear();
+        return out;
+    };
+
+    b->setColorScheme(0);
+    EXPECT_EQ(b->backColorValue(), 0xE7EBEC);
+    b->setBackColorValue(0x00FF00);
+    EXPECT_EQ(b->ColorScheme(), 3);
+    EXPECT_EQ(names(), (QStringList{"ColorScheme", "BackColor"})) << "no ColorScheme notice from BackColor";
+    b->setColorScheme(0);
+    EXPECT_EQ(b->backColorValue(), 0xE7EBEC) << "scheme 0 restores the palette colour";
+
+    b->setColorScheme(3);
+    b->setButtonStyle(2);
+    EXPECT_EQ(b->ColorScheme(), 0);
+    EXPECT_EQ(b->backColorValue(), 0xE7EBEC);
+
+    b->setButtonStyle(3);
+    EXPECT_EQ(b->ColorScheme(), 2);
+    EXPECT_EQ(b->backColorValue(), 0xE3E3E3);
+    EXPECT_FALSE(b->ShowFocusRect());
+    b->setButtonStyle(9);
+    EXPECT_EQ(b->backColorValue(), 0xE1D6D5);
+    EXPECT_TRUE(b->ShowFocusRect());
+
+    b->setButtonStyle(5);
+    b->setColorScheme(3);
+    b->setBackColorValue(0x0A0B0C);
+    b->setButtonStyle(5);
+    EXPECT_EQ(b->backColorValue(), 0x0A0B0C) << "style 5 keeps a custom colour";
+    b->setColorScheme(1);
+    EXPECT_EQ(b->backColorValue(), 0xBAD6D4);
+
+    b->setButtonStyle(4);
+    EXPECT_TRUE(b->PicturePushOnHover());
+    b->setBackColorValue(0x010101);
+    EXPECT_EQ(b->ColorScheme(), 0) << "style 4 keeps its scheme";
+    b->setButtonStyle(2);
+    EXPECT_TRUE(b->PicturePushOnHover()) << "stays on after leaving style 4";
+
+    b->setButtonStyle(0);
+    b->setColorScheme(3);
+    EXPECT_EQ(b->backColorValue(), systemColor(SysBtnFace));
+
+    names();
+    b->setMode(1);
+    EXPECT_EQ(names(), (QStringList{"Value", "Mode"}));
+    b->setToolTipIcon(2);
+    b->setToolTipType(1);
+    b->setTooltipBackColorValue(0x00FFFF);
+    EXPECT_EQ(names(), (QStringList{"TooltipIcon", "ToolTipType", "TooltipBackcolor"}));
+
+    // Pictures: the first one set is the normal one, without a repaint.
+    QImage pic(16, 16, QImage::Format_RGB32);
+    pic.fill(Qt::red);
+    b->setPictureHotImage(pic);
+    EXPECT_FALSE(b->pictureNormalImage().isNull());
+    EXPECT_TRUE(b->pictureHotImage().isNull());
+    EXPECT_EQ(names(), QStringList{"PictureNormal"});
+    b->setPictureDownImage(pic);
+    EXPECT_FALSE(b->pictureDownImage().isNull());
+    b->setPictureNormalImage(QImage());
+    EXPECT_TRUE(b->pictureDownImage().isNull());
+    EXPECT_EQ(names(), (QStringList{"PictureDown", "PictureHot", "PictureDown"}));
+
+    // The mouse icon turns the hand pointer off.
+    b->setHandPointer(true);
+    QPixmap icon(8, 8);
+    icon.fill(Qt::black);
+    b->setMouseIcon(icon);
+    EXPECT_FALSE(b->HandPointer());
+    EXPECT_EQ(b->MousePointer(), 99);
+    b->setMouseIcon(QPixmap());
+    EXPECT_EQ(b->MousePointer(), 0);
+
+    // A new caption derives the access key anew.
+    b->setCaption(QStringLiteral("Save && &Exit"));
+    EXPECT_EQ(b->accessKey(), QLatin1Char('e'));
+    b->setCaption(QStringLiteral("A && B"));
+    EXPECT_TRUE(b->accessKey().isNull());
+}
+
+TEST(GxButton, ValueInModeZeroIsNotKept)
+{
+    auto b = dialogButton();
+    b->setValue(true);
+    EXPECT_FALSE(b->Value());
+    EXPECT_EQ(b->buttonState(), 0);
+    b->setMode(1);
+    b->setValue(true);
+    EXPECT_TRUE(b->Value());
+    EXPECT_EQ(b->buttonState(), StatePressed) << "a checked button of style 2 looks pressed";
+    EXPECT_EQ(pixelAt(*b, 10, 10), 0xDADEDF);
+}
+
+TEST(GxButton, MinimumSizeAndShape)
+{
+    auto b = dialogButton();
+    b->resize(7, 7);
+    EXPECT_EQ(b->size(), QSize(15, 15)) << "no smaller than 220 twips";
+    b->resize(80, 24);
+    const QRegion shape = b->shape();
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(79, 23)));
+    EXPECT_TRUE(shape.contains(QPoint(1, 0)));
+    EXPECT_EQ(b->mask(), shape);
+    b->setButtonStyle(4);
+    EXPECT_TRUE(b->shape().isEmpty());
+    EXPECT_TRUE(b->mask().isEmpty());
+}
+
+TEST(GxButton, MouseAndKeysThroughQtEvents)
+{
+    Window win;
+    QSignalSpy clicks(win.ok, &gxbutton::Click);
+    QSignalSpy dbl(win.ok, &gxbutton::DblClick);
+
+    QTest::mouseClick(win.ok, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::mouseClick(win.ok, Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicks.count(), 1) << "no click for the right button";
+
+    QTest::mousePress(win.ok, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(win.ok, QPoint(120, 10));
+    QTest::mouseRelease(win.ok, Qt::LeftButton, {}, QPoint(120, 10));
+    EXPECT_EQ(clicks.count(), 1) << "no click for a release outside";
+
+    // Through the window, as the platform delivers it: press, release,
+    // double-click, release.
+    QSignalSpy downs(win.ok, &gxbutton::MouseDown);
+    QTest::mouseDClick(win.w.windowHandle(), Qt::LeftButton, {}, win.ok->mapTo(&win.w, QPoint(10, 10)));
+    EXPECT_EQ(dbl.count(), 1);
+    EXPECT_EQ(downs.count(), 2);
+    EXPECT_EQ(clicks.count(), 3) << "both releases of the double-click click";
+
+    win.ok->setFocus();
+    QTest::keyClick(win.ok, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 4);
+    QTest::keyPress(win.ok, Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 4) << "Space clicks on release";
+    QTest::keyRelease(win.ok, Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 5);
+
+    QTest::keyClick(&win.w, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 6) << "the access key";
+    QSignalSpy closes(win.cancel, &gxbutton::Click);
+    QTest::keyClick(&win.w, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(closes.count(), 1);
+}
+
+TEST(GxButton, ArrowKeysMoveTheFocus)
+{
+    Window win;
+    win.ok->setFocus();
+    QSignalSpy keys(win.ok, &gxbutton::KeyDown);
+    QTest::keyClick(win.ok, Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), win.cancel);
+    QTest::keyClick(win.cancel, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), win.after);
+    win.cancel->setFocus();
+    QTest::keyClick(win.cancel, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), win.ok);
+    QTest::keyClick(win.ok, Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), win.before);
+    ASSERT_EQ(keys.count(), 2);
+    EXPECT_EQ(keys.at(0).at(0).toInt(), 39);
+}
+
+TEST(GxButton, DisabledButtonTakesNoInput)
+{
+    Window win;
+    QSignalSpy clicks(win.ok, &gxbutton::Click);
+    win.ok->setButtonEnabled(false);
+    EXPECT_FALSE(win.ok->Enabled());
+    QTest::mouseClick(win.ok, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(win.ok, Qt::Key_Return);
+    QTest::keyClick(&win.w, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 0);
+    const OleColor disabledFace = meanColor(systemColor(SysBtnFace), 0xFFFFFF);
+    EXPECT_EQ(pixelAt(*win.ok, 10, 3), disabledFace);
+
+    win.ok->setButtonEnabled(true);
+    QTest::mouseClick(win.ok, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(GxButton, FocusFaceFollowsTheWindowsActivation)
+{
+    Window win;
+    win.ok->setFocus();
+    EXPECT_TRUE(win.ok->input().parentActive);
+    EXPECT_EQ(pixelAt(*win.ok, 10, 22), 0xEE8269) << "focus highlight";
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(win.ok->input().parentActive);
+    EXPECT_EQ(pixelAt(*win.ok, 10, 22), 0xD0D4D5) << "no highlight while the window is inactive";
+
+    win.w.activateWindow();
+    QApplication::setActiveWindow(&win.w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w));
+    EXPECT_EQ(QApplication::focusWidget(), win.ok);
+    EXPECT_EQ(pixelAt(*win.ok, 10, 22), 0xEE8269);
+}
+
+TEST(GxButton, OptionGroupsPerContainer)
+{
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    QFrame *frames[2] = {new QFrame(&w), new QFrame(&w)};
+    gxbutton *opts[2][2];
+    for (int f = 0; f < 2; ++f) {
+        layout->addWidget(frames[f]);
+        auto *inner = new QVBoxLayout(frames[f]);
+        for (int i = 0; i < 2; ++i) {
+            opts[f][i] = new gxbutton(frames[f]);
+            opts[f][i]->setFixedSize(80, 24);
+            opts[f][i]->setButtonStyle(2);
+            opts[f][i]->setMode(2);
+            inner->addWidget(opts[f][i]);
+        }
+    }
+    auto *check = new gxbutton(frames[0]);
+    check->setMode(1);
+    check->setValue(true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    QTest::mouseClick(opts[0][0], Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(opts[1][1], Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(opts[0][0]->Value());
+    EXPECT_TRUE(opts[1][1]->Value());
+    QTest::mouseClick(opts[0][1], Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(opts[0][0]->Value()) << "released by its peer";
+    EXPECT_TRUE(opts[0][1]->Value());
+    EXPECT_TRUE(opts[1][1]->Value()) << "another container's group stands";
+    EXPECT_TRUE(check->Value()) << "a check button is no peer";
+    EXPECT_EQ(opts[0][1]->buttonState(), StatePressed);
+    EXPECT_EQ(opts[0][0]->buttonState(), StateNormal);
+
+    // Setting Value by program leaves the peers alone.
+    opts[0][0]->setValue(true);
+    EXPECT_TRUE(opts[0][1]->Value());
+}
+
+TEST(GxButton, HoverAndLeave)
+{
+    Window win;
+    QSignalSpy leaves(win.ok, &gxbutton::MouseLeave);
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), win.ok->mapToGlobal(QPointF(10, 10)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(win.ok, &move);
+    EXPECT_EQ(win.ok->buttonState(), StateHot);
+    EXPECT_EQ(pixelAt(*win.ok, 10, 22), 0x0097E5);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(win.ok, &leave);
+    EXPECT_EQ(win.ok->buttonState(), StateNormal);
+    EXPECT_EQ(leaves.count(), 1);
+}
+
+TEST(GxButton, OwnTooltipShowsAfterHover)
+{
+    Window win;
+    win.ok->setToolTip_(QStringLiteral("Loads the PIN file"));
+    win.ok->setTooltipTitle(QStringLiteral("Proceed"));
+    const QPoint global = win.ok->mapToGlobal(QPoint(10, 10));
+    QHelpEvent early(QEvent::ToolTip, QPoint(10, 10), global);
+    QApplication::sendEvent(win.ok, &early);
+    EXPECT_FALSE(QToolTip::isVisible()) << "not hot yet";
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(global), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(win.ok, &move);
+    QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), global);
+    QApplication::sendEvent(win.ok, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Loads the PIN file")));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("<b>Proceed</b>")));
+
+    // Its background colour goes to this tip alone.
+    win.ok->setTooltipBackColorValue(0x00FFFF);
+    QApplication::sendEvent(win.ok, &move);
+    QApplication::sendEvent(win.ok, &help);
+    QWidget *tip = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            tip = w;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0x00));
+    EXPECT_NE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0x00));
+    QToolTip::hideText();
+}
+
+TEST(GxButton, ClickHandlerMayDeleteTheButton)
+{
+    enum Input { MouseRelease, Enter, SpaceRelease, AccessKey, OptionClick };
+    for (Input input : {MouseRelease, Enter, SpaceRelease, AccessKey, OptionClick}) {
+        QWidget w;
+        QPointer<gxbutton> b = new gxbutton(&w);
+        b->setFixedSize(80, 24);
+        b->setCaption(QStringLiteral("&Close"));
+        if (input == OptionClick)
+            b->setMode(2);
+        new gxbutton(&w); // an option peer
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        b->setFocus();
+        QObject::connect(b, &gxbutton::Click, b, [&b] { delete b.data(); });
+
+        const QPointF at(10, 10);
+        const QPointF global = b->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QKeyEvent spaceDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        switch (input) {
+        case MouseRelease:
+        case OptionClick:
+            QApplication::sendEvent(b, &press);
+            QApplication::sendEvent(b, &release);
+            break;
+        case Enter:
+            QApplication::sendEvent(b, &enter);
+            break;
+        case SpaceRelease:
+            QApplication::sendEvent(b, &spaceDown);
+            QApplication::sendEvent(b, &spaceUp);
+            break;
+        case AccessKey:
+            QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
+            break;
+        }
+        EXPECT_TRUE(b.isNull()) << "input " << input;
+    }
+}
+
+TEST(GxButton, ClicksInAWindowThatWasNeverShown)
+{
+    QWidget w;
+    auto *b = new gxbutton(&w);
+    b->setGeometry(0, 0, 80, 24);
+    b->setCaption(QStringLiteral("&Proceed"));
+    QSignalSpy clicks(b, &gxbutton::Click);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 2);
+}
