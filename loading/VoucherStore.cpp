@@ -30,6 +30,12 @@ void PreparedStatement::bind(int index, const QString &text)
         throw db::DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
+void PreparedStatement::bindBorrowed(int index, const QByteArray &utf8)
+{
+    if (sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC) != SQLITE_OK)
+        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
 void PreparedStatement::bind(int index, qint64 number)
 {
     if (sqlite3_bind_int64(m_stmt, index, number) != SQLITE_OK)
@@ -114,24 +120,28 @@ VoucherWriter::~VoucherWriter() = default;
 void VoucherWriter::store(qint64 number, const PinRecord &record)
 {
     const QString indexNo = m_batch + QLatin1Char('-') + QString::number(number);
+    m_indexNo = indexNo.toUtf8();
+    m_pin = record.pin.toUtf8();
+    m_serial = record.serial.toUtf8();
+    m_denom = record.denom.toUtf8();
     for (auto &table : m_tables) {
         const int slot = table->rotation.next();
         if (slot == 0) {
             PreparedStatement &insert = *table->insert;
-            insert.bind(3, indexNo);
-            insert.bind(4, record.pin);
-            insert.bind(5, record.serial);
-            insert.bind(8, record.denom);
+            insert.bindBorrowed(3, m_indexNo);
+            insert.bindBorrowed(4, m_pin);
+            insert.bindBorrowed(5, m_serial);
+            insert.bindBorrowed(8, m_denom);
             insert.bind(10, number);
             insert.run();
             // The row this pass inserted; its further slots are filled by id.
             table->rowId = insert.lastInsertId();
         } else {
             PreparedStatement &fill = *table->fills.at(size_t(slot - 1));
-            fill.bind(1, indexNo);
-            fill.bind(2, record.pin);
-            fill.bind(3, record.serial);
-            fill.bind(6, record.denom);
+            fill.bindBorrowed(1, m_indexNo);
+            fill.bindBorrowed(2, m_pin);
+            fill.bindBorrowed(3, m_serial);
+            fill.bindBorrowed(6, m_denom);
             fill.bind(8, number);
             fill.bind(9, table->rowId);
             if (fill.run() != 1)

@@ -48,6 +48,9 @@ public:
 
     void bind(int index, const QString &text); // index from 1
     void bind(int index, qint64 number);
+    // Binds UTF-8 bytes without copying them: they must stay unchanged
+    // until the statement is bound anew or finalized.
+    void bindBorrowed(int index, const QByteArray &utf8);
     // Runs the statement once and makes it ready for the next run; returns
     // the number of rows changed. Throws db::DbError.
     int run();
@@ -86,8 +89,12 @@ public:
 
 private:
     struct Table;
-    std::vector<std::unique_ptr<Table>> m_tables;
     QString m_batch;
+    // The varying values of the voucher in hand, bound to every table's
+    // statements without copies; declared before the tables so that they
+    // outlive the statements.
+    QByteArray m_indexNo, m_pin, m_serial, m_denom;
+    std::vector<std::unique_ptr<Table>> m_tables;
 };
 
 } // namespace loading
