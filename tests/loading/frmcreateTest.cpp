@@ -8,6 +8,7 @@
 #include "PinRecords.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QPointer>
 
 #include <functional>
@@ -526,5 +527,41 @@ INSTANTIATE_TEST_SUITE_P(Six, FrmcreateNetworks,
                                            NetworkCase{"STARCOMMS", "OptStar", true},
                                            NetworkCase{"VISAFONE", "OptVisa", false},
                                            NetworkCase{"VISAFONE", "OptVisa", true}));
+
+} // namespace
+
+namespace {
+
+TEST_F(Frmcreate, IndexAccessKeyLeadsToTheIndexBox)
+{
+    QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(window->focusWidget(), edit("Text2"));
+}
+
+TEST_F(Frmcreate, ADatabaseThatCannotBeOpenedEndsTheJobWithItsMessages)
+{
+    QFile::rename(folder.file(S("ZavIvi.kemb")), folder.file(S("moved.kemb")));
+    load(writePins(S("MTN"), 2), "OptMtn", S("M1"));
+    const QStringList texts = services.messages.texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts.at(0).startsWith(S("Startup exception!")));
+    EXPECT_EQ(services.messages.shown.at(1).icon, svc::Icon::Critical);
+    EXPECT_EQ(services.messages.shown.at(1).title, S("Pelno Cardmill"));
+    EXPECT_TRUE(fl()->isVisible());
+    EXPECT_FALSE(timer()->isActive());
+    EXPECT_FALSE(QFile::exists(folder.file(S("ZavIvi.kemb")))); // no empty database made
+}
+
+TEST(LoadFile, ReadsAWholeFileAndCreatesAMissingOneEmpty)
+{
+    QTemporaryDir dir;
+    const QString present = dir.filePath(QStringLiteral("a.txt"));
+    pinfiles::writeFile(present, {"x\xE9y"});
+    EXPECT_EQ(PinLoadWindow::LoadFile(present), QString::fromLatin1("x\xE9y\r\n"));
+    const QString missing = dir.filePath(QStringLiteral("b.txt"));
+    EXPECT_TRUE(PinLoadWindow::LoadFile(missing).isEmpty());
+    EXPECT_TRUE(QFile::exists(missing));
+    EXPECT_TRUE(PinLoadWindow::LoadFile(dir.path()).isEmpty());
+}
 
 } // namespace
