@@ -565,3 +565,20 @@ TEST(LoadFile, ReadsAWholeFileAndCreatesAMissingOneEmpty)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Frmcreate, ARangeBeyondTheFileSaysThatNothingWasLoaded)
+{
+    click(check("Check2"));
+    edit("TextF")->setText(S("20"));
+    edit("TextT")->setText(S("30"));
+    load(writePins(S("STARCOMMS"), 5), "OptStar", S("S1"));
+    EXPECT_EQ(services.messages.last().text,
+              S("The selected file holds 5 STARCOMMS PINs; none of them lies in the range 20 to 30. "
+                "No voucher was loaded."));
+    EXPECT_EQ(rowsOfAllTables(), 0);
+    EXPECT_TRUE(fl()->isVisible());
+}
+
+} // namespace
