@@ -1,4 +1,5 @@
 #include "Form3.h"
+#include "frmcreate.h"
 #include "ui_Form3.h"
 
 #include "AppDb.h"
@@ -54,7 +55,9 @@ using printing::numberText;
 namespace {
 
 QPointer<Form3> g_instance;
-std::function<void(QWidget *)> g_importOpener;
+// Yes to the offer to import opens the loading window over the print
+// window's owner.
+std::function<void(QWidget *)> g_importOpener = [](QWidget *owner) { frmcreate::openModal(owner); };
 
 const QString kVouchers = QStringLiteral(" vouchers");
 const QString kAllPrinted = QStringLiteral("All Loaded vouchers are printed! Consider Re-printing.");

@@ -4,6 +4,7 @@
 #include "AppDb.h"
 #include "Form1.h"
 #include "Form3.h"
+#include "frmcreate.h"
 #include "FrmUser.h"
 #include "Operators.h"
 #include "Pictures.h"
@@ -248,7 +249,8 @@ void Form2::openUserList()
 
 void Form2::openImport()
 {
-    // Opens the loading window frmcreate modally (win::runModal).
+    // The loading window runs modally; this window recounts when it closes.
+    frmcreate::openModal(this);
 }
 
 void Form2::openPrint(const QString &network)

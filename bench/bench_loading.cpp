@@ -1,0 +1,189 @@
+// Load speed: a 100,000-voucher PIN file loaded into the three voucher
+// tables by one load pass, beside the floor of a plain prepared-statement
+// insert of the same rows. Before the timings, the peak memory of a load of
+// 100,000 and of 1,000,000 records, each measured in a child process.
+#include "AppDb.h"
+#include "Database.h"
+#include "LoadJob.h"
+#include "Provision.h"
+#include "VoucherStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kVouchers = 100000;
+
+QTemporaryDir *g_dir = nullptr;
+QString g_template; // an empty database, copied for every run
+QString g_file;     // the 100,000-record file
+
+QString path(const QString &name)
+{
+    return g_dir->filePath(name);
+}
+
+// An AIRTEL file: 16-digit PIN, serial, seven-digit amount.
+QString writePinFile(const QString &name, qint64 count)
+{
+    const QString file = path(name);
+    QFile out(file);
+    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray line;
+    for (qint64 i = 1; i <= count; ++i) {
+        line = QByteArray::number(7000000000000000LL + i) + ',' + QByteArray::number(100000000000LL + i) + ",0000100\r\n";
+        out.write(line);
+    }
+    return file;
+}
+
+QString freshDatabase()
+{
+    const QString db = path(QStringLiteral("run.kemb"));
+    QFile::remove(db);
+    QFile::copy(g_template, db);
+    return db;
+}
+
+loading::PassResult loadInto(const QString &database, const QString &file)
+{
+    db::Connection connection;
+    connection.open(database, app::databasePassword());
+    loading::PinFileReader reader;
+    reader.open(file, nullptr);
+    loading::PassRequest request;
+    request.network = QStringLiteral("AIRTEL");
+    request.batch = QStringLiteral("BENCH");
+    request.loader = QStringLiteral("Admin");
+    request.started = QDateTime(QDate(2026, 12, 12), QTime(14, 0, 0));
+    return loading::runLoadPass(connection, reader, request);
+}
+
+void BM_LoadPassThreeTables(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString db = freshDatabase();
+        state.ResumeTiming();
+        const loading::PassResult result = loadInto(db, g_file);
+        if (result.stored != kVouchers)
+            state.SkipWithError("the load did not store every voucher");
+    }
+    state.SetItemsProcessed(state.iterations() * kVouchers);
+}
+BENCHMARK(BM_LoadPassThreeTables)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same rows written whole, one prepared INSERT per table, with the
+// records already parsed: what the storage alone costs.
+void BM_PlainInsertFloor(benchmark::State &state)
+{
+    std::vector<loading::PinRecord> records;
+    {
+        loading::PinFileReader reader;
+        reader.open(g_file, nullptr);
+        while (!reader.atEnd())
+            records.push_back(*loading::parsePinRecord(loading::Variant::AllDigits, QStringLiteral("AIRTEL"),
+                                                       loading::Pass::All, reader.readLine()));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString db = freshDatabase();
+        state.ResumeTiming();
+        db::Connection connection;
+        connection.open(db, app::databasePassword());
+        db::Transaction transaction(connection);
+        for (const loading::TableLayout &layout : loading::tablesFor(loading::Variant::AllDigits)) {
+            QString columns = QStringLiteral("tnetwork,indexrt,lstatus,printedby,rprintedby");
+            QString values = QStringLiteral("'AIRTEL','BENCH','Latest','Nil','Nil'");
+            for (int k = 0; k < layout.perRow; ++k) {
+                const QString s = k == 0 ? QString() : QString::number(k);
+                columns += QStringLiteral(",indexno%1,RPin%1,serial%1,ldate%1,ltime%1,denom%1,loadby%1,counta%1,pstatus%1")
+                               .arg(s);
+                values += QStringLiteral(",?,?,?,'12/12/2026','02:00:00 PM',?,'Admin',?,'Unused'");
+            }
+            loading::PreparedStatement insert(
+                connection, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(layout.name, columns, values));
+            for (size_t first = 0; first < records.size(); first += size_t(layout.perRow)) {
+                for (int k = 0; k < layout.perRow; ++k) {
+                    const size_t i = qMin(first + size_t(k), records.size() - 1);
+                    const int base = k * 5;
+                    insert.bind(base + 1, QStringLiteral("BENCH-%1").arg(i + 1));
+                    insert.bind(base + 2, records[i].pin);
+                    insert.bind(base + 3, records[i].serial);
+                    insert.bind(base + 4, records[i].denom);
+                    insert.bind(base + 5, qint64(i + 1));
+                }
+                insert.run();
+            }
+        }
+        transaction.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kVouchers);
+}
+BENCHMARK(BM_PlainInsertFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Loads count records in a child process and returns its peak resident
+// memory in KiB, or -1.
+long peakMemoryOfLoad(qint64 count)
+{
+    const QString file = writePinFile(QStringLiteral("mem-%1.txt").arg(count), count);
+    const QString db = path(QStringLiteral("mem-%1.kemb").arg(count));
+    QFile::copy(g_template, db);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        const loading::PassResult result = loadInto(db, file);
+        rusage own{};
+        getrusage(RUSAGE_SELF, &own);
+        std::printf("  child: stored %lld, own peak %ld KiB\n", static_cast<long long>(result.stored), own.ru_maxrss);
+        std::fflush(stdout);
+        _exit(result.stored == count ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    QFile::remove(file);
+    QFile::remove(db);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    g_template = path(QStringLiteral("template.kemb"));
+    provision::createDatabase(g_template, app::databasePassword(), true);
+    g_file = writePinFile(QStringLiteral("pins.txt"), kVouchers);
+
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    std::printf("peak memory of this process before the loads: %ld KiB\n", self.ru_maxrss);
+    for (const qint64 count : {kVouchers, qint64(1000000)}) {
+        QElapsedTimer timer;
+        timer.start();
+        const long kib = peakMemoryOfLoad(count);
+        std::printf("peak memory of a load of %lld records: %ld KiB (%.1f s)\n", static_cast<long long>(count), kib,
+                    timer.nsecsElapsed() / 1e9);
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

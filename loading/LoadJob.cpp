@@ -1,0 +1,141 @@
+#include "LoadJob.h"
+
+#include "VoucherStore.h"
+
+#include <QLocale>
+
+namespace loading {
+
+QString trimSpaces(const QString &text)
+{
+    int begin = 0;
+    int end = int(text.size());
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+std::optional<Refusal> checkEntries(const LoadEntries &e, const QString &windowCaption)
+{
+    if (!e.ready)
+        return Refusal{QStringLiteral("You need to Refresh to load new PINs."), kCardmillTitle,
+                       AfterRefusal::FocusRefresh};
+    const QString path = trimSpaces(e.path);
+    if (path.isEmpty() || path == kPathPlaceholder)
+        return Refusal{QStringLiteral("Select Decrypted PIN file."), kCardmillTitle, AfterRefusal::FocusBrowse};
+    if (!e.networkChosen)
+        return Refusal{QStringLiteral("Select Network for which PIN is to be Loaded."), kCardmillTitle,
+                       AfterRefusal::Nothing};
+    if (trimSpaces(e.batch).isEmpty())
+        return Refusal{QStringLiteral("Enter Index No. for PIN"), kCardmillTitle, AfterRefusal::FocusIndex};
+    if (e.loadRange && e.from > e.to)
+        return Refusal{QStringLiteral("Invalid input! Increase value."), windowCaption, AfterRefusal::SelectTo};
+    if (e.path.right(4).toUpper() != QLatin1String(".TXT"))
+        return Refusal{QStringLiteral("Invalid file format selected."), kCardmillTitle, AfterRefusal::FocusBrowse};
+    if (!e.loadAll && !e.loadRange)
+        return Refusal{QStringLiteral("Select Quantity to Load [LOAD ALL/LOAD RANGE]."), windowCaption,
+                       AfterRefusal::TickLoadAll};
+    return std::nullopt;
+}
+
+bool batchInUse(db::Connection &connection, const QString &batch)
+{
+    return !connection.query(QStringLiteral("SELECT indexrt FROM LoadedPin WHERE indexrt=? LIMIT 1"), {batch})
+                .rows.isEmpty();
+}
+
+bool hasUnprintedStock(db::Connection &connection, const QString &network)
+{
+    return !connection
+                .query(QStringLiteral("SELECT id FROM LoadedPin WHERE tnetwork=? AND pstatus=? LIMIT 1"),
+                       {network, QStringLiteral("Unused")})
+                .rows.isEmpty();
+}
+
+QString batchInUseMessage(const QString &typedBatch)
+{
+    return QStringLiteral("Index Number: ") + typedBatch.toUpper()
+           + QStringLiteral(" is already in use! Try another Index No.");
+}
+
+QString unprintedStockMessage(const QString &network)
+{
+    return QStringLiteral("You are not allowed to load more ") + network
+           + QStringLiteral(" Vouchers! You need to print remaining unprinted ") + network
+           + QStringLiteral(" vouchers.");
+}
+
+QString loadDateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    // A two-digit year would leave readers guessing the century.
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QString loadDateText(const QDate &date)
+{
+    return QLocale().toString(date, loadDateFormat());
+}
+
+QString loadTimeText(const QTime &time)
+{
+    const QLocale locale;
+    const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return QStringLiteral("%1:%2:%3 %4")
+        .arg(hour12, 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour() < 12 ? locale.amText() : locale.pmText());
+}
+
+PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const PassRequest &request)
+{
+    PassResult result;
+    try {
+        db::Transaction transaction(connection);
+        connection.execute(QStringLiteral("UPDATE LoadedPin SET lstatus=? WHERE tnetwork=?"),
+                           {QStringLiteral("Older"), request.network});
+        const PassValues values{request.network, request.batch, loadDateText(request.started.date()),
+                                loadTimeText(request.started.time()), request.loader};
+        VoucherWriter writer(connection, request.variant, values);
+        const bool items = readsItems(request.network);
+        while (!reader.atEnd()) {
+            const QString raw = items ? reader.readItem() : reader.readLine();
+            if (reader.lastOversize())
+                continue; // far longer than any record of any network
+            const std::optional<PinRecord> record = parsePinRecord(request.variant, request.network, request.pass, raw);
+            if (!record)
+                continue;
+            const qint64 number = ++result.accepted;
+            result.lastDenom = record->denom;
+            if (request.pass == Pass::Range && (number < request.from || number > request.to))
+                continue;
+            writer.store(number, *record);
+            ++result.stored;
+            if (request.progress)
+                request.progress(result.stored);
+        }
+        if (result.stored == 0) {
+            // Nothing to keep: the "Older" marking goes back with the rest.
+            result.status = PassResult::Status::NothingStored;
+            return result;
+        }
+        transaction.commit();
+        result.status = PassResult::Status::Stored;
+    } catch (const db::DbError &error) {
+        result.status = PassResult::Status::Failed;
+        result.error = error.description();
+        result.stored = 0;
+    } catch (const FileReadError &error) {
+        result.status = PassResult::Status::Failed;
+        result.error = error.description();
+        result.stored = 0;
+    }
+    return result;
+}
+
+} // namespace loading

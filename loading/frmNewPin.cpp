@@ -1,0 +1,69 @@
+#include "frmNewPin.h"
+#include "ui_frmNewPin.h"
+
+#include "LoadingPictures.h"
+#include "WindowHelpers.h"
+
+QPointer<frmNewPin> frmNewPin::s_instance;
+
+frmNewPin &frmNewPin::instance()
+{
+    if (!s_instance)
+        s_instance = new frmNewPin;
+    return *s_instance;
+}
+
+bool frmNewPin::isLoaded()
+{
+    return !s_instance.isNull();
+}
+
+void frmNewPin::dropInstance()
+{
+    delete s_instance.data();
+}
+
+LoadVariables &frmNewPin::variables()
+{
+    static LoadVariables variables;
+    return variables;
+}
+
+void frmNewPin::openModal(QWidget *owner)
+{
+    if (s_instance && s_instance->isVisible()) {
+        s_instance->raise();
+        s_instance->activateWindow();
+        return;
+    }
+    win::runModal(&instance(), owner);
+}
+
+frmNewPin::frmNewPin()
+    : PinLoadWindow(loading::Variant::Mtn17, variables()), ui(std::make_unique<Ui::frmNewPin>())
+{
+    ui->setupUi(this);
+    ui->Picture1->setPixmap(loading::handTruckPicture());
+    // Label1 stands last in this window's tab order, so its access key leads
+    // to the first control of the order, not to the index box.
+    auto *accessTarget = new QWidget(this);
+    accessTarget->setObjectName(QStringLiteral("Label1Target"));
+    accessTarget->setFocusPolicy(Qt::ClickFocus);
+    accessTarget->setFocusProxy(ui->OptVisa);
+    accessTarget->hide();
+    ui->Label1->setBuddy(accessTarget);
+    Form_Load();
+}
+
+frmNewPin::~frmNewPin() = default;
+
+void frmNewPin::detachInstance()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void frmNewPin::showAgain()
+{
+    instance().show();
+}

@@ -1,0 +1,41 @@
+// The 17-digit MTN loading window: as the loading window, with 44-character
+// MTN records and GLO denominations at a fixed place, writing LoadedPin only.
+// Its menu item is hidden, so nothing opens it at run time.
+#pragma once
+
+#include "PinLoadWindow.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace Ui {
+class frmNewPin;
+}
+
+class frmNewPin : public PinLoadWindow {
+    Q_OBJECT
+public:
+    // The default instance, loaded on first touch.
+    static frmNewPin &instance();
+    static bool isLoaded();
+    // Discards the instance at once, pending report included (tests).
+    static void dropInstance();
+    // The window variables, kept from one loading of the window to the next.
+    static LoadVariables &variables();
+    // Shows the window modally over owner and returns when it closes; when
+    // "&Refresh" has left it open modeless, brings it to the front instead.
+    static void openModal(QWidget *owner);
+
+    ~frmNewPin() override;
+
+protected:
+    void detachInstance() override;
+    void showAgain() override;
+
+private:
+    frmNewPin();
+
+    std::unique_ptr<Ui::frmNewPin> ui;
+    static QPointer<frmNewPin> s_instance;
+};

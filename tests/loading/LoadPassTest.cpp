@@ -1,0 +1,341 @@
+// One load pass against a real database: the slots of the three voucher
+// tables, the numbers and status words, the "Older" marking, and that a pass
+// is all or nothing (refused writes, empty or hostile files, a killed load).
+#include "LoadJob.h"
+#include "PinFiles.h"
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using loading::Pass;
+using loading::PassRequest;
+using loading::PassResult;
+using loading::Variant;
+using testing_support::TempAppFolder;
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+class LoadPass : public ::testing::Test {
+protected:
+    QString file(const QString &code, qint64 count, const QByteArray &amount = "100")
+    {
+        const QString path = folder.file(QStringLiteral("pins.txt"));
+        pinfiles::writeFile(path, pinfiles::records(code, count, amount));
+        return path;
+    }
+
+    PassResult load(const QString &code, const QString &path, const QString &batch = S("B7"),
+                    Variant variant = Variant::AllDigits, Pass pass = Pass::All, qint64 from = 1, qint64 to = 1)
+    {
+        auto connection = folder.connect();
+        loading::PinFileReader reader;
+        QString error;
+        EXPECT_TRUE(reader.open(path, &error)) << error.toStdString();
+        PassRequest request;
+        request.variant = variant;
+        request.pass = pass;
+        request.network = code;
+        request.batch = batch;
+        request.from = from;
+        request.to = to;
+        request.loader = S("Admin");
+        request.started = QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9));
+        return loading::runLoadPass(*connection, reader, request);
+    }
+
+    // counta of every slot of every row, in row order; 0 for a free slot.
+    QList<QList<qint64>> slotNumbers(const QString &table, int perRow)
+    {
+        QString columns = S("counta");
+        for (int k = 1; k < perRow; ++k)
+            columns += QStringLiteral(",counta%1").arg(k);
+        const auto result = folder.connect()->query(
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table));
+        QList<QList<qint64>> rows;
+        for (const auto &row : result.rows) {
+            QList<qint64> values;
+            for (const QVariant &v : row)
+                values << v.toLongLong();
+            rows << values;
+        }
+        return rows;
+    }
+
+    qint64 count(const QString &sql, const db::Params &params = {})
+    {
+        return folder.scalar(sql, params).toLongLong();
+    }
+
+    qint64 rowsOfAllTables()
+    {
+        return count(S("SELECT (SELECT count(*) FROM LoadedPin) + (SELECT count(*) FROM LoadedPin_Suppl)"
+                       " + (SELECT count(*) FROM LoadedPin_Suppl_2)"));
+    }
+
+    TempAppFolder folder;
+};
+
+using Rows = QList<QList<qint64>>;
+
+TEST_F(LoadPass, SevenVouchersFillTheSlotsOfAllThreeTables)
+{
+    const PassResult result = load(S("AIRTEL"), file(S("AIRTEL"), 7));
+    ASSERT_EQ(result.status, PassResult::Status::Stored) << result.error.toStdString();
+    EXPECT_EQ(result.stored, 7);
+    EXPECT_EQ(result.accepted, 7);
+    EXPECT_EQ(result.lastDenom, S("100"));
+    EXPECT_EQ(slotNumbers(S("LoadedPin"), 2), (Rows{{1, 2}, {3, 4}, {5, 6}, {7, 0}}));
+    EXPECT_EQ(slotNumbers(S("LoadedPin_Suppl"), 3), (Rows{{1, 2, 3}, {4, 5, 6}, {7, 0, 0}}));
+    EXPECT_EQ(slotNumbers(S("LoadedPin_Suppl_2"), 4), (Rows{{1, 2, 3, 4}, {5, 6, 7, 0}}));
+
+    auto c = folder.connect();
+    db::Recordset rs;
+    rs.open(S("SELECT * FROM LoadedPin ORDER BY id"), c);
+    EXPECT_EQ(rs.text(S("tnetwork")), S("AIRTEL"));
+    EXPECT_EQ(rs.text(S("indexrt")), S("B7"));
+    EXPECT_EQ(rs.text(S("lstatus")), S("Latest"));
+    EXPECT_EQ(rs.text(S("printedby")), S("Nil"));
+    EXPECT_EQ(rs.text(S("RPrintedby")), S("Nil"));
+    EXPECT_TRUE(rs.isNull(S("printedby1")));
+    EXPECT_TRUE(rs.isNull(S("RPrintedby1")));
+    EXPECT_EQ(rs.text(S("indexno")), S("B7-1"));
+    EXPECT_EQ(rs.text(S("RPin")), S("0000-0000-0700-0001"));
+    EXPECT_EQ(rs.text(S("serial")), S("000000000101"));
+    EXPECT_EQ(rs.text(S("ldate")), S("12/12/2026"));
+    EXPECT_EQ(rs.text(S("ltime")), S("02:05:09 PM"));
+    EXPECT_EQ(rs.text(S("denom")), S("100"));
+    EXPECT_EQ(rs.text(S("loadby")), S("Admin"));
+    EXPECT_EQ(rs.text(S("pstatus")), S("Unused"));
+    EXPECT_EQ(rs.text(S("indexno1")), S("B7-2"));
+    EXPECT_EQ(rs.text(S("RPin1")), S("0000-0000-0700-0002"));
+    EXPECT_EQ(rs.text(S("ldate1")), S("12/12/2026"));
+    EXPECT_EQ(rs.text(S("loadby1")), S("Admin"));
+    EXPECT_EQ(rs.text(S("pstatus1")), S("Unused"));
+    for (int i = 0; i < 3; ++i)
+        rs.moveNext();
+    // The last row keeps its free slot: a blank PIN and serial, number 0,
+    // the rest not written.
+    EXPECT_EQ(rs.text(S("RPin1")), S(" "));
+    EXPECT_EQ(rs.text(S("serial1")), S(" "));
+    EXPECT_EQ(rs.number(S("counta1")), 0);
+    EXPECT_TRUE(rs.isNull(S("indexno1")));
+    EXPECT_TRUE(rs.isNull(S("pstatus1")));
+
+    rs.open(S("SELECT * FROM LoadedPin_Suppl_2 ORDER BY rowid"), c);
+    rs.moveNext();
+    EXPECT_EQ(rs.text(S("indexno2")), S("B7-7"));
+    EXPECT_EQ(rs.text(S("RPin3")), S(" "));
+    EXPECT_EQ(rs.text(S("serial3")), S(" "));
+    EXPECT_EQ(rs.text(S("lstatus")), S("Latest"));
+}
+
+TEST_F(LoadPass, RangeStoresOnlyItsNumbersAndStartsNewRows)
+{
+    const PassResult result = load(S("GLO"), file(S("GLO"), 20), S("R1"), Variant::AllDigits, Pass::Range, 4, 9);
+    ASSERT_EQ(result.status, PassResult::Status::Stored);
+    EXPECT_EQ(result.stored, 6);
+    EXPECT_EQ(result.accepted, 20);
+    EXPECT_EQ(slotNumbers(S("LoadedPin"), 2), (Rows{{4, 5}, {6, 7}, {8, 9}}));
+    EXPECT_EQ(slotNumbers(S("LoadedPin_Suppl"), 3), (Rows{{4, 5, 6}, {7, 8, 9}}));
+    EXPECT_EQ(slotNumbers(S("LoadedPin_Suppl_2"), 4), (Rows{{4, 5, 6, 7}, {8, 9, 0, 0}}));
+    EXPECT_EQ(folder.scalar(S("SELECT indexno FROM LoadedPin ORDER BY id LIMIT 1")).toString(), S("R1-4"));
+    EXPECT_EQ(folder.scalar(S("SELECT indexno1 FROM LoadedPin ORDER BY id DESC LIMIT 1")).toString(), S("R1-9"));
+}
+
+TEST_F(LoadPass, RangeBeyondTheFileStoresWhatThereIs)
+{
+    const PassResult result = load(S("MTN"), file(S("MTN"), 6), S("R2"), Variant::AllDigits, Pass::Range, 5, 8);
+    ASSERT_EQ(result.status, PassResult::Status::Stored);
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_EQ(slotNumbers(S("LoadedPin"), 2), (Rows{{5, 6}}));
+}
+
+TEST_F(LoadPass, SeventeenDigitWindowWritesLoadedPinOnly)
+{
+    const PassResult result = load(S("MTN"), file(S("MTN"), 7), S("N1"), Variant::Mtn17);
+    ASSERT_EQ(result.status, PassResult::Status::Stored);
+    EXPECT_EQ(slotNumbers(S("LoadedPin"), 2), (Rows{{1, 2}, {3, 4}, {5, 6}, {7, 0}}));
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin_Suppl")), 0);
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin_Suppl_2")), 0);
+}
+
+TEST_F(LoadPass, RejectedRecordsTakeNoNumber)
+{
+    const QString path = folder.file(S("mixed.txt"));
+    pinfiles::writeFile(path, {pinfiles::record(S("MTN"), 1), "short", pinfiles::record(S("MTN"), 2), "",
+                               pinfiles::record(S("MTN"), 3, "50")});
+    const PassResult result = load(S("MTN"), path);
+    ASSERT_EQ(result.status, PassResult::Status::Stored);
+    EXPECT_EQ(result.accepted, 3);
+    EXPECT_EQ(result.lastDenom, S("50"));
+    EXPECT_EQ(slotNumbers(S("LoadedPin"), 2), (Rows{{1, 2}, {3, 0}}));
+}
+
+TEST_F(LoadPass, MarksOnlyItsOwnNetworksEarlierRowsOlder)
+{
+    ASSERT_EQ(load(S("MTN"), file(S("MTN"), 3), S("OLD1")).status, PassResult::Status::Stored);
+    ASSERT_EQ(load(S("GLO"), file(S("GLO"), 2), S("GLO1")).status, PassResult::Status::Stored);
+    ASSERT_EQ(load(S("MTN"), file(S("MTN"), 1), S("NEW1")).status, PassResult::Status::Stored);
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt='OLD1' AND lstatus='Older'")), 2);
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt='NEW1' AND lstatus='Latest'")), 1);
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt='GLO1' AND lstatus='Latest'")), 1);
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin_Suppl WHERE lstatus<>'Latest'")), 0);
+    // The earlier load's free slot stays free.
+    EXPECT_EQ(count(S("SELECT counta1 FROM LoadedPin WHERE indexrt='OLD1' AND counta=3")), 0);
+}
+
+TEST_F(LoadPass, SlotFillNeverTouchesAnOlderMatchingRow)
+{
+    // A row left over from an earlier load of the same reference, with a free
+    // slot 1 that the old statements' condition would have matched.
+    folder.exec(S("INSERT INTO LoadedPin_Suppl (tnetwork,indexrt,counta,RPin1,serial1,counta1,RPin2,serial2,counta2)"
+                  " VALUES ('MTN','b7',1,' ',' ',0,' ',' ',0)"));
+    ASSERT_EQ(load(S("MTN"), file(S("MTN"), 3)).status, PassResult::Status::Stored);
+    EXPECT_EQ(slotNumbers(S("LoadedPin_Suppl"), 3), (Rows{{1, 0, 0}, {1, 2, 3}}));
+}
+
+TEST_F(LoadPass, ValuesWithQuotesAreStoredAsTheyStand)
+{
+    const QString path = folder.file(S("q.txt"));
+    pinfiles::writeFile(path, {"1111222233334444,SER'01 OR '1'='1,0000500"});
+    auto connection = folder.connect();
+    loading::PinFileReader reader;
+    ASSERT_TRUE(reader.open(path, nullptr));
+    PassRequest request;
+    request.network = S("AIRTEL");
+    request.batch = S("B'7");
+    request.loader = S("O'Neil");
+    request.started = QDateTime(QDate(2026, 1, 2), QTime(9, 1, 2));
+    ASSERT_EQ(loading::runLoadPass(*connection, reader, request).status, PassResult::Status::Stored);
+    EXPECT_EQ(folder.scalar(S("SELECT serial FROM LoadedPin")).toString(), S("SER'01 OR '1'='1"));
+    EXPECT_EQ(folder.scalar(S("SELECT indexno FROM LoadedPin_Suppl_2")).toString(), S("B'7-1"));
+    EXPECT_EQ(folder.scalar(S("SELECT loadby FROM LoadedPin_Suppl")).toString(), S("O'Neil"));
+    EXPECT_EQ(folder.scalar(S("SELECT ltime FROM LoadedPin")).toString(), S("09:01:02 AM"));
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin")), 1);
+}
+
+TEST_F(LoadPass, AFailedWriteRollsBackTheWholePass)
+{
+    ASSERT_EQ(load(S("VISAFONE"), file(S("VISAFONE"), 2), S("OLD")).status, PassResult::Status::Stored);
+    const qint64 before = rowsOfAllTables();
+    // The fifth voucher cannot be written into the last table.
+    folder.exec(S("CREATE TRIGGER refuse BEFORE UPDATE OF counta1 ON LoadedPin_Suppl_2 WHEN NEW.counta1 = 6 "
+                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    const PassResult result = load(S("VISAFONE"), file(S("VISAFONE"), 9), S("NEW"));
+    EXPECT_EQ(result.status, PassResult::Status::Failed);
+    EXPECT_EQ(result.error, S("database or disk is full"));
+    EXPECT_EQ(result.stored, 0);
+    EXPECT_EQ(rowsOfAllTables(), before);
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE lstatus='Older'")), 0);
+}
+
+TEST_F(LoadPass, APassThatStoresNothingLeavesNothingMarked)
+{
+    ASSERT_EQ(load(S("ETISALAT"), file(S("ETISALAT"), 2), S("OLD")).status, PassResult::Status::Stored);
+    // An AIRTEL file read as MTN: every record rejected.
+    const PassResult wrongNetwork = load(S("MTN"), file(S("AIRTEL"), 5), S("X1"));
+    EXPECT_EQ(wrongNetwork.status, PassResult::Status::NothingStored);
+    EXPECT_EQ(wrongNetwork.accepted, 0);
+    const PassResult outOfRange =
+        load(S("ETISALAT"), file(S("ETISALAT"), 5), S("X2"), Variant::AllDigits, Pass::Range, 6, 9);
+    EXPECT_EQ(outOfRange.status, PassResult::Status::NothingStored);
+    EXPECT_EQ(outOfRange.accepted, 5);
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE lstatus='Older'")), 0);
+    EXPECT_EQ(rowsOfAllTables(), 3);
+}
+
+// Hostile files under every network: a clear outcome, no crash, and the
+// three tables always hold the same vouchers.
+TEST_F(LoadPass, HostileFilesLeaveConsistentTables)
+{
+    const QString empty = folder.file(S("empty.txt"));
+    pinfiles::writeFile(empty, {});
+    const QString random = folder.file(S("random.txt"));
+    {
+        QFile f(random);
+        f.open(QIODevice::WriteOnly);
+        QByteArray bytes(256 * 1024, '\0');
+        QRandomGenerator generator(20261212);
+        for (char &b : bytes)
+            b = char(generator.bounded(256));
+        f.write(bytes);
+    }
+    const QString hugeLine = folder.file(S("huge.txt"));
+    {
+        QFile f(hugeLine);
+        f.open(QIODevice::WriteOnly);
+        QByteArray line = pinfiles::record(S("AIRTEL"), 1);
+        line += QByteArray(10 * 1024 * 1024, '7');
+        f.write(line + "\r\n" + pinfiles::record(S("AIRTEL"), 2) + "\r\n");
+    }
+    int batch = 0;
+    for (const QString &code : loading::networkCodes()) {
+        for (const QString &path : {empty, random, hugeLine}) {
+            SCOPED_TRACE((code + QLatin1Char(' ') + path).toStdString());
+            const qint64 before = count(S("SELECT count(*) FROM LoadedPin_Suppl_2"));
+            const PassResult result = load(code, path, QStringLiteral("H%1").arg(++batch));
+            ASSERT_NE(result.status, PassResult::Status::Failed) << result.error.toStdString();
+            if (path == empty) {
+                EXPECT_EQ(result.status, PassResult::Status::NothingStored);
+            }
+            const qint64 stored = result.status == PassResult::Status::Stored ? result.stored : 0;
+            const QString ref = QStringLiteral("H%1").arg(batch);
+            EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin_Suppl_2 WHERE indexrt=?"), {ref}),
+                      (stored + 3) / 4);
+            EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin_Suppl WHERE indexrt=?"), {ref}), (stored + 2) / 3);
+            EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt=?"), {ref}), (stored + 1) / 2);
+            EXPECT_GE(count(S("SELECT count(*) FROM LoadedPin_Suppl_2")), before);
+        }
+    }
+    // The 10 MB line is passed over; the record after it is voucher 1.
+    // AIRTEL comes first: its huge-line file loaded under H3.
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt='H3'")), 1);
+    EXPECT_EQ(folder.scalar(S("SELECT serial FROM LoadedPin WHERE indexrt='H3' AND counta=1")).toString(),
+              QString::fromLatin1(pinfiles::digits(102, 12)));
+}
+
+// A load killed part-way leaves nothing of its pass: the child process loads
+// a large file and is killed with SIGKILL once it has stored vouchers.
+TEST_F(LoadPass, AKilledLoadLeavesNoVoucherOfItsPass)
+{
+    ASSERT_EQ(load(S("MTN"), file(S("MTN"), 3), S("OLD")).status, PassResult::Status::Stored);
+    const QString big = folder.file(S("big.txt"));
+    pinfiles::writeFile(big, pinfiles::records(S("MTN"), 400000));
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(LOADING_PASS_CHILD), {folder.path(), big, S("MTN"), S("KILLED")});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray output;
+    const bool midPass = QTest::qWaitFor(
+        [&] {
+            child.waitForReadyRead(50);
+            output += child.readAllStandardOutput();
+            return output.contains("stored") || child.state() == QProcess::NotRunning;
+        },
+        60000);
+    ASSERT_TRUE(midPass);
+    ASSERT_EQ(child.state(), QProcess::Running) << output.toStdString();
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_FALSE(output.contains("done")) << output.toStdString();
+
+    for (const char *table : {"LoadedPin", "LoadedPin_Suppl", "LoadedPin_Suppl_2"}) {
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE indexrt='KILLED'").arg(S(table))), 0)
+            << table;
+    }
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE lstatus='Older'")), 0);
+    EXPECT_EQ(rowsOfAllTables(), 2 + 1 + 1);
+}
+
+} // namespace
