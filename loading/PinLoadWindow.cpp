@@ -381,8 +381,29 @@ void PinLoadWindow::runPass(loading::Pass pass, const QString &network, const QS
         m_vars.Suppl2Slot = int(result.stored % 4);
     }
     m_timer1->start();
-    m_fl->open(app::appPath(QStringLiteral("fc.avi")));
+    if (m_fl->open(app::appPath(QStringLiteral("fc.avi"))))
+        fitAnimation();
     m_fl->play();
+}
+
+void PinLoadWindow::fitAnimation()
+{
+    // The clip plays beside "&Load PINs", inside the box around the button,
+    // scaled down to fit that space without distortion.
+    auto *box = findChild<QWidget *>(QStringLiteral("Shape3"));
+    auto *button = findChild<QWidget *>(QStringLiteral("gxbutton1"));
+    if (!box || !button)
+        return;
+    const QRect area(QPoint(button->geometry().right() + 12, box->geometry().top() + 3),
+                     QPoint(box->geometry().right() - 4, box->geometry().bottom() - 3));
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    QSize size = m_fl->frameSize();
+    if (size.width() > area.width() || size.height() > area.height())
+        size.scale(area.size(), Qt::KeepAspectRatio);
+    m_fl->setScaledContents(true);
+    m_fl->setGeometry(QRect(QPoint(area.left(), area.center().y() - size.height() / 2), size));
+    m_fl->raise();
 }
 
 void PinLoadWindow::Timer1_Timer()

@@ -59,6 +59,7 @@ private:
     void browse();
     void refresh();
     void Timer1_Timer();
+    void fitAnimation();
     void Check1_Click();
     void Check2_Click();
     void Text1_Change();

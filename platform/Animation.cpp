@@ -63,6 +63,7 @@ bool Animation::isOpen() const { return m_reader != nullptr; }
 bool Animation::isPlaying() const { return m_timer->isActive(); }
 int Animation::frameCount() const { return m_reader ? m_reader->frameCount() : 0; }
 int Animation::currentFrame() const { return m_frame; }
+QSize Animation::frameSize() const { return m_reader ? m_reader->frameSize() : QSize(); }
 int Animation::frameInterval() const { return m_reader ? m_reader->frameInterval() : 0; }
 
 void Animation::showFrame(int index)

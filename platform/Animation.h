@@ -35,6 +35,8 @@ public:
     QString errorString() const { return m_error; }
     // Milliseconds between frames of the open file (0 when none is open).
     int frameInterval() const;
+    // Size of the clip's frames; empty when nothing is open.
+    QSize frameSize() const;
 
 private:
     void showFrame(int index);
