@@ -6,17 +6,6 @@
 
 namespace loading {
 
-QString trimSpaces(const QString &text)
-{
-    int begin = 0;
-    int end = int(text.size());
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 std::optional<Refusal> checkEntries(const LoadEntries &e, const QString &windowCaption)
 {
     if (!e.ready)

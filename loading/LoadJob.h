@@ -44,9 +44,6 @@ inline const QString kCardmillTitle = QStringLiteral("Cardmill");
 // messages that name the window carry windowCaption as title.
 std::optional<Refusal> checkEntries(const LoadEntries &entries, const QString &windowCaption);
 
-// Spaces removed from both ends (tabs and other blanks stay).
-QString trimSpaces(const QString &text);
-
 // True when a LoadedPin row carries the batch reference in any letter case.
 // Throws db::DbError.
 bool batchInUse(db::Connection &connection, const QString &batch);

@@ -91,6 +91,11 @@ QString cleanRecord(const QString &raw)
 {
     QString text = raw;
     text.remove(QLatin1Char('\t'));
+    return trimSpaces(text);
+}
+
+QString trimSpaces(const QString &text)
+{
     int begin = 0;
     int end = int(text.size());
     while (begin < end && text.at(begin) == QLatin1Char(' '))

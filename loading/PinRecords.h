@@ -35,6 +35,8 @@ struct PinRecord {
     QString denom;  // the denomination as text
 };
 
+// Spaces removed from both ends (tabs and other blanks stay).
+QString trimSpaces(const QString &text);
 // Removes every tab and then the leading and trailing spaces.
 QString cleanRecord(const QString &raw);
 // Characters start to start + length - 1 of text, counted from 1; only the
