@@ -76,4 +76,29 @@ bool createDatabase(const QString &path, const QString &passphrase, bool deliver
     return true;
 }
 
+bool setPassword(const QString &path, const QString &passphrase, const QString &username, const QString &password,
+                 QString *error)
+{
+    auto setError = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (password.isEmpty())
+        return setError(QStringLiteral("The new password is empty."));
+    try {
+        db::Connection connection;
+        connection.open(path, passphrase);
+        db::Transaction tx(connection);
+        const int changed = connection.execute(QStringLiteral("UPDATE tblusers SET pasword=? WHERE username=?"),
+                                               {password, username});
+        if (changed == 0)
+            return setError(QStringLiteral("There is no account named '%1'.").arg(username));
+        tx.commit();
+    } catch (const db::DbError &e) {
+        return setError(e.description());
+    }
+    return true;
+}
+
 } // namespace provision

@@ -13,6 +13,12 @@ QString schemaSql();
 // Never touches an existing file: returns false with a reason instead.
 bool createDatabase(const QString &path, const QString &passphrase, bool deliveredRows, QString *error = nullptr);
 
+// Sets the password of an existing account (user name compared without
+// regard to letter case). Returns false with a reason when the database
+// cannot be opened or no such account exists; nothing is changed then.
+bool setPassword(const QString &path, const QString &passphrase, const QString &username, const QString &password,
+                 QString *error = nullptr);
+
 // The delivered accounts: name, initial password, designation.
 struct Account {
     QString username;

@@ -1,6 +1,8 @@
 // cardmill-provision DATABASE_FILE
-// Creates the application database with its company row and the delivered
-// accounts when the file is missing; leaves an existing file untouched.
+//   Creates the application database with its company row and the delivered
+//   accounts when the file is missing; leaves an existing file untouched.
+// cardmill-provision DATABASE_FILE --password USER NEW_PASSWORD
+//   Sets the password of an existing account.
 #include "AppDb.h"
 #include "Provision.h"
 
@@ -14,8 +16,18 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     QTextStream out(stdout);
     const QStringList args = application.arguments();
+    if (args.size() == 5 && args.at(2) == QLatin1String("--password")) {
+        QString error;
+        if (!provision::setPassword(args.at(1), app::databasePassword(), args.at(3), args.at(4), &error)) {
+            err << "Could not change the password: " << error << "\n";
+            return 1;
+        }
+        out << "Password of " << args.at(3) << " changed.\n";
+        return 0;
+    }
     if (args.size() != 2) {
-        err << "usage: cardmill-provision DATABASE_FILE\n";
+        err << "usage: cardmill-provision DATABASE_FILE\n"
+               "       cardmill-provision DATABASE_FILE --password USER NEW_PASSWORD\n";
         return 2;
     }
     const QString path = args.at(1);

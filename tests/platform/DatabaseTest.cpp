@@ -209,3 +209,20 @@ TEST(Database, TransactionRollsBackUnlessCommitted)
     }
     EXPECT_EQ(connection->scalar(QStringLiteral("select count(*) from discipline")).toInt(), 1);
 }
+
+TEST(Database, SetPasswordChangesOnlyTheNamedAccount)
+{
+    TempAppFolder folder;
+    QString error;
+    EXPECT_TRUE(provision::setPassword(app::databasePath(), app::databasePassword(), QStringLiteral("pelno"),
+                                       QStringLiteral("n3w'pass"), &error))
+        << error.toStdString();
+    EXPECT_EQ(folder.scalar(QStringLiteral("select pasword from tblusers where username='PELNO'")).toString(),
+              QStringLiteral("n3w'pass"));
+    EXPECT_EQ(folder.scalar(QStringLiteral("select pasword from tblusers where username='Ve-Rusk'")).toString(),
+              QStringLiteral("verusk2026"));
+    EXPECT_FALSE(provision::setPassword(app::databasePath(), app::databasePassword(), QStringLiteral("' OR '1'='1"),
+                                        QStringLiteral("x"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(folder.scalar(QStringLiteral("select count(*) from tblusers where pasword='x'")).toInt(), 0);
+}
