@@ -1,16 +1,24 @@
 #include "ReportPreview.h"
+
 #include "Services.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace report {
 
@@ -78,6 +86,13 @@ PreviewDialog::PreviewDialog(const Design &design, const DataSource &data, QWidg
     m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PreviewDialog::paintPreview);
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &PreviewDialog::updatePageLabel);
+    // The preview widget centres the current sheet whenever its view is laid
+    // out anew; the sheet is then shown from its top, where its first
+    // vouchers are.
+    if (auto *view = m_preview->findChild<QGraphicsView *>())
+        view->viewport()->installEventFilter(this);
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { showPageTop(m_preview->currentPage()); }); });
 
     auto *bar = new QToolBar(this);
     auto add = [&](const char *name, const QString &text, const QKeySequence &key, auto slot) {
@@ -92,13 +107,16 @@ PreviewDialog::PreviewDialog(const Design &design, const DataSource &data, QWidg
     bar->addSeparator();
     add("actionZoomIn", QStringLiteral("Zoom &In"), QKeySequence::ZoomIn, [this] { m_preview->zoomIn(); });
     add("actionZoomOut", QStringLiteral("Zoom &Out"), QKeySequence::ZoomOut, [this] { m_preview->zoomOut(); });
-    add("actionFitWidth", QStringLiteral("Fit &Width"), QKeySequence(), [this] { m_preview->fitToWidth(); });
+    add("actionFitWidth", QStringLiteral("Fit &Width"), QKeySequence(), [this] {
+        m_preview->fitToWidth();
+        showPageTop(m_preview->currentPage());
+    });
     add("actionFitPage", QStringLiteral("Whole &Page"), QKeySequence(), [this] { m_preview->fitInView(); });
     bar->addSeparator();
     add("actionPrevious", QStringLiteral("Pre&vious"), QKeySequence(Qt::Key_PageUp),
-        [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
+        [this] { showPageTop(m_preview->currentPage() - 1); });
     add("actionNext", QStringLiteral("&Next"), QKeySequence(Qt::Key_PageDown),
-        [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
+        [this] { showPageTop(m_preview->currentPage() + 1); });
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
     bar->addWidget(m_pageLabel);
@@ -122,6 +140,35 @@ int PreviewDialog::pageCount() const
     const QSizeF page = m_previewPrinter->pageLayout().fullRect(QPageLayout::Millimeter).size()
                         * (kTwipsPerInch / 25.4);
     return std::max(1, int(m_renderer->plan(page).pages.size()));
+}
+
+bool PreviewDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { showPageTop(m_preview->currentPage()); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void PreviewDialog::showPageTop(int page)
+{
+    // The preview widget centres a page in the view, which at the width of
+    // the window shows the middle of a sheet; scroll to the sheet's top.
+    page = std::clamp(page, 1, std::max(1, m_preview->pageCount()));
+    m_preview->setCurrentPage(page);
+    auto *view = m_preview->findChild<QGraphicsView *>();
+    if (!view || !view->scene())
+        return;
+    QList<QRectF> sheets;
+    const auto items = view->scene()->items();
+    for (const QGraphicsItem *item : items)
+        if (!item->parentItem())
+            sheets << item->sceneBoundingRect();
+    std::sort(sheets.begin(), sheets.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+    if (page > sheets.size())
+        return;
+    QScrollBar *bar = view->verticalScrollBar();
+    const int top = view->mapFromScene(sheets.at(page - 1).topLeft()).y();
+    bar->setValue(bar->value() + top - 8);
 }
 
 void PreviewDialog::updatePageLabel()

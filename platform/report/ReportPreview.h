@@ -46,6 +46,8 @@ private:
     void paintPreview(QPrinter *printer);
     void fail(const QString &description);
     void updatePageLabel();
+    void showPageTop(int page);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     const Design &m_design;
     const DataSource &m_data;
