@@ -18,9 +18,8 @@ if [ "${CARDMILL_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARDMILL_SANITIZE=ON \
         -DCARDMILL_BENCH=OFF -DCARDMILL_WERROR=$werror
   cmake --build build-asan -j "$jobs"
-  # Leak reports come from the system's Qt and font libraries, which are
-  # not built with the sanitizer; every other report stops the test.
-  ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1 \
+  # Any report, leaks included, fails the test that caused it.
+  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 fi
