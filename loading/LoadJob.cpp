@@ -108,6 +108,7 @@ PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const 
             if (request.progress)
                 request.progress(result.stored);
         }
+        writer.finish();
         if (result.stored == 0) {
             // Nothing to keep: the "Older" marking goes back with the rest.
             result.status = PassResult::Status::NothingStored;

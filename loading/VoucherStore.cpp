@@ -70,47 +70,57 @@ std::vector<TableLayout> tablesFor(Variant variant)
 
 struct VoucherWriter::Table {
     QString name;
-    SlotRotation rotation;
-    std::unique_ptr<PreparedStatement> insert;
-    std::vector<std::unique_ptr<PreparedStatement>> fills; // slots 1 ..
-    qint64 rowId = 0;
+    int perRow;
+    // inserts[k - 1] writes a row whose first k slots are filled and whose
+    // further slots are empty.
+    std::vector<std::unique_ptr<PreparedStatement>> inserts;
+    struct Slot {
+        QByteArray indexNo, pin, serial, denom;
+        qint64 number = 0;
+    };
+    std::vector<Slot> pending; // the vouchers of the row in hand
 
-    Table(const TableLayout &layout) : name(layout.name), rotation(layout.perRow) {}
+    explicit Table(const TableLayout &layout) : name(layout.name), perRow(layout.perRow) {}
 };
 
 VoucherWriter::VoucherWriter(db::Connection &connection, Variant variant, const PassValues &values)
     : m_batch(values.batch)
 {
+    const QString common = QStringLiteral("tnetwork,indexrt,printedby,rprintedby,lstatus");
     for (const TableLayout &layout : tablesFor(variant)) {
         auto table = std::make_unique<Table>(layout);
-
-        QString columns = QStringLiteral("tnetwork,indexrt,indexno,RPin,serial,ldate,ltime,denom,loadby,counta,"
-                                         "pstatus,RPin1,serial1,printedby,rprintedby,lstatus,counta1");
-        QString placeholders = QStringLiteral("?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,'Unused',' ',' ','Nil','Nil','Latest',0");
-        for (int slot = 2; slot < layout.perRow; ++slot) {
-            columns += QStringLiteral(",RPin%1,serial%1,counta%1").arg(slot);
-            placeholders += QStringLiteral(",' ',' ',0");
+        for (int filled = 1; filled <= layout.perRow; ++filled) {
+            QString columns = common;
+            QString placeholders = QStringLiteral("?1,?2,'Nil','Nil','Latest'");
+            int next = 6; // ?3 .. ?5 carry the pass's date, time and loader
+            for (int slot = 0; slot < layout.perRow; ++slot) {
+                const QString s = slot == 0 ? QString() : QString::number(slot);
+                if (slot < filled) {
+                    columns += QStringLiteral(",indexno%1,RPin%1,serial%1,ldate%1,ltime%1,denom%1,loadby%1,counta%1,"
+                                              "pstatus%1")
+                                   .arg(s);
+                    placeholders += QStringLiteral(",?%1,?%2,?%3,?3,?4,?%4,?5,?%5,'Unused'")
+                                        .arg(next)
+                                        .arg(next + 1)
+                                        .arg(next + 2)
+                                        .arg(next + 3)
+                                        .arg(next + 4);
+                    next += 5;
+                } else {
+                    columns += QStringLiteral(",RPin%1,serial%1,counta%1").arg(s);
+                    placeholders += QStringLiteral(",' ',' ',0");
+                }
+            }
+            auto insert = std::make_unique<PreparedStatement>(
+                connection, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(layout.name, columns, placeholders));
+            insert->bind(1, values.network);
+            insert->bind(2, values.batch);
+            insert->bind(3, values.loadDate);
+            insert->bind(4, values.loadTime);
+            insert->bind(5, values.loader);
+            table->inserts.push_back(std::move(insert));
         }
-        table->insert = std::make_unique<PreparedStatement>(
-            connection, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(layout.name, columns, placeholders));
-        table->insert->bind(1, values.network);
-        table->insert->bind(2, values.batch);
-        table->insert->bind(6, values.loadDate);
-        table->insert->bind(7, values.loadTime);
-        table->insert->bind(9, values.loader);
-
-        for (int slot = 1; slot < layout.perRow; ++slot) {
-            auto fill = std::make_unique<PreparedStatement>(
-                connection, QStringLiteral("UPDATE %1 SET indexno%2=?1, RPin%2=?2, serial%2=?3, ldate%2=?4, "
-                                           "ltime%2=?5, denom%2=?6, loadby%2=?7, counta%2=?8, pstatus%2='Unused' "
-                                           "WHERE rowid=?9")
-                                .arg(layout.name)
-                                .arg(slot));
-            fill->bind(4, values.loadDate);
-            fill->bind(5, values.loadTime);
-            fill->bind(7, values.loader);
-            table->fills.push_back(std::move(fill));
-        }
+        table->pending.reserve(size_t(layout.perRow));
         m_tables.push_back(std::move(table));
     }
 }
@@ -119,36 +129,41 @@ VoucherWriter::~VoucherWriter() = default;
 
 void VoucherWriter::store(qint64 number, const PinRecord &record)
 {
-    const QString indexNo = m_batch + QLatin1Char('-') + QString::number(number);
-    m_indexNo = indexNo.toUtf8();
-    m_pin = record.pin.toUtf8();
-    m_serial = record.serial.toUtf8();
-    m_denom = record.denom.toUtf8();
+    const QByteArray indexNo = (m_batch + QLatin1Char('-') + QString::number(number)).toUtf8();
+    const QByteArray pin = record.pin.toUtf8();
+    const QByteArray serial = record.serial.toUtf8();
+    const QByteArray denom = record.denom.toUtf8();
     for (auto &table : m_tables) {
-        const int slot = table->rotation.next();
-        if (slot == 0) {
-            PreparedStatement &insert = *table->insert;
-            insert.bindBorrowed(3, m_indexNo);
-            insert.bindBorrowed(4, m_pin);
-            insert.bindBorrowed(5, m_serial);
-            insert.bindBorrowed(8, m_denom);
-            insert.bind(10, number);
-            insert.run();
-            // The row this pass inserted; its further slots are filled by id.
-            table->rowId = insert.lastInsertId();
-        } else {
-            PreparedStatement &fill = *table->fills.at(size_t(slot - 1));
-            fill.bindBorrowed(1, m_indexNo);
-            fill.bindBorrowed(2, m_pin);
-            fill.bindBorrowed(3, m_serial);
-            fill.bindBorrowed(6, m_denom);
-            fill.bind(8, number);
-            fill.bind(9, table->rowId);
-            if (fill.run() != 1)
-                throw db::DbError(QStringLiteral("The row of voucher %1 could not be found in %2.")
-                                      .arg(indexNo, table->name));
-        }
+        // A row is written once, when its last slot is filled (or when the
+        // pass ends): the same row as inserting it with its first voucher
+        // and filling its further slots, in a fraction of the statements.
+        table->pending.push_back({indexNo, pin, serial, denom, number});
+        if (int(table->pending.size()) == table->perRow)
+            flush(*table);
     }
+}
+
+void VoucherWriter::finish()
+{
+    for (auto &table : m_tables)
+        if (!table->pending.empty())
+            flush(*table);
+}
+
+void VoucherWriter::flush(Table &table)
+{
+    PreparedStatement &insert = *table.inserts.at(table.pending.size() - 1);
+    int index = 6;
+    for (const Table::Slot &slot : table.pending) {
+        insert.bindBorrowed(index, slot.indexNo);
+        insert.bindBorrowed(index + 1, slot.pin);
+        insert.bindBorrowed(index + 2, slot.serial);
+        insert.bindBorrowed(index + 3, slot.denom);
+        insert.bind(index + 4, slot.number);
+        index += 5;
+    }
+    insert.run();
+    table.pending.clear();
 }
 
 } // namespace loading

@@ -1,8 +1,8 @@
 // The voucher tables as a load writes them: LoadedPin holds two vouchers a
 // row, LoadedPin_Suppl three and LoadedPin_Suppl_2 four. Each voucher of a
-// pass goes into the next slot of every table; slot 0 inserts a new row with
-// the further slots empty (" " in RPin and serial, 0 in counta), the other
-// slots fill the row that this pass inserted last, found by its row id.
+// pass goes into the next slot of every table: a row holds consecutive
+// vouchers of one pass, and a row that the pass leaves short keeps its
+// further slots empty (" " in RPin and serial, 0 in counta).
 #pragma once
 
 #include "Database.h"
@@ -17,25 +17,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace loading {
-
-// The slot rotation of one table: next() gives the slot of the next stored
-// voucher, 0 to perRow - 1, and wraps back to 0.
-class SlotRotation {
-public:
-    explicit SlotRotation(int perRow) : m_perRow(perRow) {}
-    int next()
-    {
-        const int slot = m_position;
-        m_position = (m_position + 1) % m_perRow;
-        return slot;
-    }
-    int position() const { return m_position; }
-    void reset() { m_position = 0; }
-
-private:
-    int m_perRow;
-    int m_position = 0;
-};
 
 // One prepared statement kept for the whole pass; values are bound by
 // position, and bindings that are not rebound keep their value.
@@ -84,16 +65,18 @@ class VoucherWriter {
 public:
     VoucherWriter(db::Connection &connection, Variant variant, const PassValues &values);
     ~VoucherWriter();
-    // Stores voucher number n in every table. Throws db::DbError.
+    // Stores voucher number n in every table. A row is written when it is
+    // full; finish() writes the rows left short. Throws db::DbError.
     void store(qint64 number, const PinRecord &record);
+    // Writes the rows still in hand; call once, at the end of the pass,
+    // before committing. Throws db::DbError.
+    void finish();
 
 private:
     struct Table;
+    void flush(Table &table);
+
     QString m_batch;
-    // The varying values of the voucher in hand, bound to every table's
-    // statements without copies; declared before the tables so that they
-    // outlive the statements.
-    QByteArray m_indexNo, m_pin, m_serial, m_denom;
     std::vector<std::unique_ptr<Table>> m_tables;
 };
 

@@ -227,8 +227,8 @@ TEST_F(LoadPass, AFailedWriteRollsBackTheWholePass)
 {
     ASSERT_EQ(load(S("VISAFONE"), file(S("VISAFONE"), 2), S("OLD")).status, PassResult::Status::Stored);
     const qint64 before = rowsOfAllTables();
-    // The fifth voucher cannot be written into the last table.
-    folder.exec(S("CREATE TRIGGER refuse BEFORE UPDATE OF counta1 ON LoadedPin_Suppl_2 WHEN NEW.counta1 = 6 "
+    // The second row of the last table (vouchers 5 to 8) cannot be written.
+    folder.exec(S("CREATE TRIGGER refuse BEFORE INSERT ON LoadedPin_Suppl_2 WHEN NEW.counta1 = 6 "
                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
     const PassResult result = load(S("VISAFONE"), file(S("VISAFONE"), 9), S("NEW"));
     EXPECT_EQ(result.status, PassResult::Status::Failed);
