@@ -54,11 +54,6 @@ int PreparedStatement::run()
     return sqlite3_changes(m_db);
 }
 
-qint64 PreparedStatement::lastInsertId() const
-{
-    return sqlite3_last_insert_rowid(m_db);
-}
-
 std::vector<TableLayout> tablesFor(Variant variant)
 {
     if (variant == Variant::Mtn17)

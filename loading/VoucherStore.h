@@ -35,8 +35,6 @@ public:
     // Runs the statement once and makes it ready for the next run; returns
     // the number of rows changed. Throws db::DbError.
     int run();
-    // Row id of the last row inserted on the statement's connection.
-    qint64 lastInsertId() const;
 
 private:
     sqlite3 *m_db = nullptr;
