@@ -1,6 +1,7 @@
 #include "PrintMarks.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMap>
 
 #include <algorithm>
@@ -81,6 +82,75 @@ QVector<VoucherId> shownVouchers(const VoucherJob &job)
         }
     }
     return out;
+}
+
+void dropPrintedVouchers(db::Connection &connection, VoucherJob &job)
+{
+    if (job.reprint || job.rows.rows.isEmpty())
+        return;
+
+    // The printed vouchers of the batches on the job's rows, by batch (in
+    // lower case: references compare without letter case) and number.
+    QSet<QPair<QString, QString>> batches;
+    for (const VoucherId &id : shownVouchers(job))
+        batches.insert({id.network, id.batch});
+    QSet<QPair<QString, qint64>> printed;
+    for (const auto &batch : std::as_const(batches)) {
+        const auto result = connection.query(
+            QStringLiteral("SELECT counta, pstatus, counta1, pstatus1 FROM LoadedPin WHERE tnetwork=? AND indexrt=?"),
+            {batch.first, batch.second});
+        const QString key = batch.first.toLower() + QLatin1Char('\n') + batch.second.toLower();
+        for (const QVariantList &row : result.rows) {
+            for (int slot = 0; slot < 2; ++slot) {
+                const qint64 number = row.at(slot * 2).toLongLong();
+                if (number > 0 && row.at(slot * 2 + 1).toString().compare(QLatin1String("Printed"), Qt::CaseInsensitive) == 0)
+                    printed.insert({key, number});
+            }
+        }
+    }
+    if (printed.isEmpty())
+        return;
+
+    const QStringList &columns = job.rows.columns;
+    const int network = column(columns, QStringLiteral("tnetwork"));
+    const int batch = column(columns, QStringLiteral("indexrt"));
+    const int slotCount = slotsPerRow(job.table);
+    static const char *const slotFields[] = {"indexno", "RPin", "serial", "ldate", "ltime",
+                                             "denom",   "loadby", "counta", "pstatus"};
+    QVector<QVariantList> rows;
+    rows.reserve(job.rows.rows.size());
+    for (QVariantList row : std::as_const(job.rows.rows)) {
+        const QString key = textAt(row, network).toLower() + QLatin1Char('\n') + textAt(row, batch).toLower();
+        bool anyShown = false;
+        for (int slot = 0; slot < slotCount; ++slot) {
+            const int numberColumn = column(columns, QStringLiteral("counta") + suffix(slot));
+            if (numberColumn < 0 || numberColumn >= row.size())
+                continue;
+            const qint64 number = row.at(numberColumn).toLongLong();
+            if (number <= 0)
+                continue;
+            if (!printed.contains({key, number})) {
+                anyShown = true;
+                continue;
+            }
+            // The slot as a load leaves a free slot: blanks in the PIN and
+            // serial, 0 as the number, nothing else.
+            for (const char *field : slotFields) {
+                const int c = column(columns, QLatin1String(field) + suffix(slot));
+                if (c >= 0 && c < row.size())
+                    row[c] = QVariant();
+            }
+            for (const char *field : {"RPin", "serial"}) {
+                const int c = column(columns, QLatin1String(field) + suffix(slot));
+                if (c >= 0 && c < row.size())
+                    row[c] = QStringLiteral(" ");
+            }
+            row[numberColumn] = qint64(0);
+        }
+        if (anyShown)
+            rows.append(row);
+    }
+    job.rows.rows = rows;
 }
 
 void WritePrintedMarks(db::Connection &connection, const VoucherJob &job, const QString &user)

@@ -30,6 +30,18 @@ int slotsPerRow(const QString &table);
 // number).
 QVector<VoucherId> shownVouchers(const VoucherJob &job);
 
+// A first print never puts a voucher on its sheets that is already printed.
+// A row of one voucher table holds other neighbours than a row of another
+// (LoadedPin pairs 3 with 4, LoadedPin_Suppl groups 1, 2 and 3), and the
+// print selections test a row's first slot only, so a row picked for a
+// sheet can hold a voucher that a job on another paper type printed; shown
+// again, that PIN would be sold twice. Such slots become empty slots (the
+// sheet prints their captions with blank fields), and a row left without a
+// voucher is dropped. A voucher counts as printed by its slot status in
+// LoadedPin, which holds every voucher once. Re-print jobs are left as they
+// are. Throws db::DbError.
+void dropPrintedVouchers(db::Connection &connection, VoucherJob &job);
+
 // Writes the job's marks in one transaction on connection:
 // - a first print: in LoadedPin, LoadedPin_Suppl and LoadedPin_Suppl_2 the
 //   shown vouchers whose slot has a status column of its own (pstatus,

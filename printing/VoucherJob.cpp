@@ -1,6 +1,9 @@
 #include "VoucherJob.h"
+
+#include "AppDb.h"
 #include "FrmOut.h"
 #include "PreparedReport.h"
+#include "PrintMarks.h"
 #include "ReportConnection.h"
 #include "ReportRenderer.h"
 #include "VoucherReports.h"
@@ -35,16 +38,32 @@ std::unique_ptr<PreparedReport> PrepareJob(const VoucherJob &job, QString *error
     FillNetworkTexts(*design, job.network, job.reprint);
     ReportConnection::reopenForJob();
     design->caption = job.caption;
+    VoucherJob sheets = job;
+    try {
+        // A voucher printed before never goes on a first print's sheets.
+        if (!sheets.reprint && !sheets.rows.rows.isEmpty()) {
+            db::ConnectionPtr connection = app::AppConnection();
+            if (!connection->isOpen()) {
+                connection = std::make_shared<db::Connection>();
+                connection->open(app::databasePath(), app::databasePassword());
+            }
+            dropPrintedVouchers(*connection, sheets);
+        }
+    } catch (const db::DbError &e) {
+        if (error)
+            *error = e.description();
+        return nullptr;
+    }
     // The design must find its fields in the job's rows.
     try {
-        const report::Renderer check(*design, job.rows);
+        const report::Renderer check(*design, sheets.rows);
     } catch (const report::ReportError &e) {
         if (error)
             *error = e.description();
         return nullptr;
     }
     auto report = std::make_unique<PreparedReport>();
-    report->job = job;
+    report->job = std::move(sheets);
     report->design = std::move(design);
     return report;
 }

@@ -347,6 +347,8 @@ TEST_F(Designs, ReportConnectionThatCannotOpenDoesNotStopTheJob)
     TempAppFolder folder;
     loadBatch(folder, q("MTN"), q("B1"), 1, 2);
     auto job = makeJob(folder, q("Plain Paper (10/page)"), q("MTN"));
+    // The print job's own connection is open, as the print window leaves it.
+    ASSERT_TRUE(app::OpenConnection());
     // The connection text names the first run's database; without it the
     // connection stays closed and the job goes on.
     auto &pelno = printing::ReportConnection::pelno();

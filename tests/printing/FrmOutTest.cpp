@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace testing_support;
 using namespace sheets_fixture;
 
@@ -213,6 +215,48 @@ TEST_F(OutputDialog, RangeJobMarksBothVouchersOfEveryRowItShowed)
     dialog.ProceedOutput();
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(mark(q("LoadedPin"), q("B1"), n).status, n <= 4 ? q("Printed") : q("Unused")) << n;
+}
+
+// Rows of the three tables group vouchers differently, so a row picked for
+// one paper type can hold a voucher that a job on another paper printed.
+// Such a voucher is never shown (and so never sold) a second time.
+TEST_F(OutputDialog, AVoucherPrintedOnOnePaperNeverReappearsOnAnother)
+{
+    loadBatch(folder, q("MTN"), q("B1"), 1, 6);
+    auto runJob = [&](const printing::VoucherJob &job) {
+        auto report = prepare(job);
+        const printing::VoucherJob shown = report->job;
+        printing::FrmOut dialog(std::move(report));
+        dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
+        closePreviewWhenShown();
+        dialog.ProceedOutput();
+        EXPECT_TRUE(dialog.marked());
+        QList<qint64> numbers;
+        for (const auto &id : printing::shownVouchers(shown))
+            numbers << id.number;
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    };
+
+    // Vouchers 3 and 4 on 10/page: the LoadedPin row (3,4).
+    EXPECT_EQ(runJob(makeJob(folder, q("Plain Paper (10/page)"), q("MTN"), 3, 4)), (QList<qint64>{3, 4}));
+    // 33/page takes the LoadedPin_Suppl row (1,2,3), whose voucher 3 is
+    // spent: it shows 1 and 2 only. (Row (4,5,6) starts with a printed
+    // voucher and is not picked.)
+    const auto thirtyThree = makeJob(folder, q("Plain Paper (33/page)"), q("MTN"));
+    ASSERT_EQ(thirtyThree.rows.rows.size(), 1);
+    EXPECT_EQ(runJob(thirtyThree), (QList<qint64>{1, 2}));
+    // 10/page then takes the row (5,6), and nothing is left to print.
+    EXPECT_EQ(runJob(makeJob(folder, q("Plain Paper (10/page)"), q("MTN"))), (QList<qint64>{5, 6}));
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(mark(q("LoadedPin"), q("B1"), n).status, q("Printed")) << n;
+
+    // A sheet whose every voucher was printed before shows no row at all.
+    folder.exec(q("UPDATE LoadedPin_Suppl_2 SET pstatus='Unused', pstatus1='Unused'"));
+    QString error;
+    auto again = printing::PrepareJob(makeJob(folder, q("Plain Paper (52/page)"), q("MTN")), &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_TRUE(again->job.rows.rows.isEmpty());
 }
 
 TEST_F(OutputDialog, FailureInTheSecondStatementLeavesNoMark)
