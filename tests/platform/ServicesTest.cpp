@@ -1,5 +1,6 @@
 #include "FileOps.h"
 #include "SingleInstance.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,17 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-void write(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing_support::readBytes;
+using testing_support::writeBytes;
 } // namespace
 
 TEST(FileOps, CopyMoveAndDeleteKeepTheirRules)
@@ -26,16 +18,16 @@ TEST(FileOps, CopyMoveAndDeleteKeepTheirRules)
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.txt"));
     const QString b = dir.filePath(QStringLiteral("b.txt"));
-    write(a, "A");
-    write(b, "B");
+    writeBytes(a, "A");
+    writeBytes(b, "B");
     EXPECT_FALSE(fsops::copyFile(a, b, false).ok);
-    EXPECT_EQ(read(b), QByteArray("B"));
+    EXPECT_EQ(readBytes(b), QByteArray("B"));
     EXPECT_TRUE(fsops::copyFile(a, b, true).ok);
-    EXPECT_EQ(read(b), QByteArray("A"));
+    EXPECT_EQ(readBytes(b), QByteArray("A"));
 
-    write(b, "B");
+    writeBytes(b, "B");
     EXPECT_FALSE(fsops::moveFile(a, b).ok); // never replaces
-    EXPECT_EQ(read(b), QByteArray("B"));
+    EXPECT_EQ(readBytes(b), QByteArray("B"));
     EXPECT_TRUE(QFile::exists(a));
     const QString c = dir.filePath(QStringLiteral("c.txt"));
     EXPECT_TRUE(fsops::moveFile(a, c).ok);
@@ -54,9 +46,9 @@ TEST(FileOps, FolderCopyAndContainment)
     QTemporaryDir dir;
     const QString src = dir.filePath(QStringLiteral("src"));
     QDir().mkpath(src + QStringLiteral("/tools/sub"));
-    write(src + QStringLiteral("/tools/sub/x.jpg"), "x");
+    writeBytes(src + QStringLiteral("/tools/sub/x.jpg"), "x");
     EXPECT_TRUE(fsops::copyFolder(src + QStringLiteral("/tools"), dir.filePath(QStringLiteral("dst/tools")), false).ok);
-    EXPECT_EQ(read(dir.filePath(QStringLiteral("dst/tools/sub/x.jpg"))), QByteArray("x"));
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("dst/tools/sub/x.jpg"))), QByteArray("x"));
     EXPECT_TRUE(fsops::isSameOrInside(src + QStringLiteral("/tools/../tools/sub"), src));
     EXPECT_TRUE(fsops::isSameOrInside(src, src + QStringLiteral("/")));
     EXPECT_FALSE(fsops::isSameOrInside(dir.filePath(QStringLiteral("srcother")), src));

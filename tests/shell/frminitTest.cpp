@@ -5,18 +5,8 @@
 #include <QTemporaryDir>
 
 namespace {
-void write(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing_support::readBytes;
+using testing_support::writeBytes;
 } // namespace
 
 class FirstTimeSetUp : public ShellTest {
@@ -35,10 +25,10 @@ protected:
     QString makeSource(const QString &name = QStringLiteral("source"), bool withTools = true)
     {
         const QString source = sources.filePath(name);
-        write(source + QStringLiteral("/fc.avi"), "new animation");
+        writeBytes(source + QStringLiteral("/fc.avi"), "new animation");
         if (withTools) {
-            write(source + QStringLiteral("/tools/mtnS.jpg"), "new logo");
-            write(source + QStringLiteral("/tools/sub/glo.jpg"), "glo");
+            writeBytes(source + QStringLiteral("/tools/mtnS.jpg"), "new logo");
+            writeBytes(source + QStringLiteral("/tools/sub/glo.jpg"), "glo");
         }
         return source;
     }
@@ -54,19 +44,19 @@ protected:
 
 TEST_F(FirstTimeSetUp, CopiesDeletesTheSourceAndResumesTheCount)
 {
-    write(folder.file(QStringLiteral("fc.avi")), "old animation");
-    write(folder.file(QStringLiteral("tools/mtnS.jpg")), "old logo");
-    write(folder.file(QStringLiteral("tools/keep.jpg")), "kept");
+    writeBytes(folder.file(QStringLiteral("fc.avi")), "old animation");
+    writeBytes(folder.file(QStringLiteral("tools/mtnS.jpg")), "old logo");
+    writeBytes(folder.file(QStringLiteral("tools/keep.jpg")), "kept");
     const QString source = makeSource();
     frminit &window = frminit::instance();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Initializing System :: ABT"));
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     ok(source);
     EXPECT_TRUE(services.messages.shown.isEmpty());
-    EXPECT_EQ(read(folder.file(QStringLiteral("fc.avi"))), QByteArray("new animation"));
-    EXPECT_EQ(read(folder.file(QStringLiteral("tools/mtnS.jpg"))), QByteArray("new logo"));
-    EXPECT_EQ(read(folder.file(QStringLiteral("tools/sub/glo.jpg"))), QByteArray("glo"));
-    EXPECT_EQ(read(folder.file(QStringLiteral("tools/keep.jpg"))), QByteArray("kept"));
+    EXPECT_EQ(readBytes(folder.file(QStringLiteral("fc.avi"))), QByteArray("new animation"));
+    EXPECT_EQ(readBytes(folder.file(QStringLiteral("tools/mtnS.jpg"))), QByteArray("new logo"));
+    EXPECT_EQ(readBytes(folder.file(QStringLiteral("tools/sub/glo.jpg"))), QByteArray("glo"));
+    EXPECT_EQ(readBytes(folder.file(QStringLiteral("tools/keep.jpg"))), QByteArray("kept"));
     EXPECT_FALSE(QFileInfo::exists(source));
     EXPECT_FALSE(frminit::isLoaded());
 
@@ -92,7 +82,7 @@ TEST_F(FirstTimeSetUp, IncompleteSourceKeepsTheWindowOpenUntilAGoodOne)
     EXPECT_EQ(services.messages.last().text, QStringLiteral("Invalid directory specified. Some files may not be copied."));
     EXPECT_EQ(services.messages.last().icon, svc::Icon::Critical);
     EXPECT_EQ(services.messages.last().title, QStringLiteral("Pelno Software"));
-    EXPECT_EQ(read(folder.file(QStringLiteral("fc.avi"))), QByteArray("new animation"));
+    EXPECT_EQ(readBytes(folder.file(QStringLiteral("fc.avi"))), QByteArray("new animation"));
     EXPECT_TRUE(QFileInfo::exists(partial));
     EXPECT_TRUE(frminit::isLoaded());
     EXPECT_FALSE(splashh::instance().Timer4->isActive());
@@ -115,16 +105,16 @@ TEST_F(FirstTimeSetUp, ReadOnlySourceIsCopiedButNotDeleted)
                   QStringList{QStringLiteral("Invalid directory specified. Some files may not be copied.")});
         EXPECT_TRUE(frminit::isLoaded());
     }
-    EXPECT_EQ(read(folder.file(QStringLiteral("tools/mtnS.jpg"))), QByteArray("new logo"));
+    EXPECT_EQ(readBytes(folder.file(QStringLiteral("tools/mtnS.jpg"))), QByteArray("new logo"));
     EXPECT_TRUE(QFileInfo::exists(source + QStringLiteral("/tools/mtnS.jpg")));
     QFile::setPermissions(source + QStringLiteral("/tools/mtnS.jpg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(FirstTimeSetUp, RefusesTheApplicationFolderHowEverItIsWritten)
 {
-    write(folder.file(QStringLiteral("fc.avi")), "animation");
-    write(folder.file(QStringLiteral("tools/fc.avi")), "inner");
-    write(folder.file(QStringLiteral("tools/tools/x.jpg")), "x");
+    writeBytes(folder.file(QStringLiteral("fc.avi")), "animation");
+    writeBytes(folder.file(QStringLiteral("tools/fc.avi")), "inner");
+    writeBytes(folder.file(QStringLiteral("tools/tools/x.jpg")), "x");
     QDir().mkpath(folder.file(QStringLiteral("tools/sub")));
     const QString link = sources.filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(folder.path(), link));
@@ -149,18 +139,18 @@ TEST_F(FirstTimeSetUp, RefusesTheApplicationFolderHowEverItIsWritten)
         EXPECT_EQ(services.messages.last().icon, svc::Icon::Information);
     }
     EXPECT_TRUE(QFileInfo::exists(folder.file(app::kDatabaseFile)));
-    EXPECT_EQ(read(folder.file(QStringLiteral("tools/tools/x.jpg"))), QByteArray("x"));
-    EXPECT_EQ(read(folder.file(QStringLiteral("fc.avi"))), QByteArray("animation"));
+    EXPECT_EQ(readBytes(folder.file(QStringLiteral("tools/tools/x.jpg"))), QByteArray("x"));
+    EXPECT_EQ(readBytes(folder.file(QStringLiteral("fc.avi"))), QByteArray("animation"));
     EXPECT_TRUE(frminit::isLoaded());
 }
 
 TEST_F(FirstTimeSetUp, RefusesASourceWhoseFilesAreTheApplicationsOwn)
 {
-    write(folder.file(QStringLiteral("fc.avi")), "animation");
-    write(folder.file(QStringLiteral("tools/mtnS.jpg")), "logo");
+    writeBytes(folder.file(QStringLiteral("fc.avi")), "animation");
+    writeBytes(folder.file(QStringLiteral("tools/mtnS.jpg")), "logo");
     // A source whose "tools" is a link to the application's pictures.
     const QString linkedTools = sources.filePath(QStringLiteral("linked-tools"));
-    write(linkedTools + QStringLiteral("/fc.avi"), "new animation");
+    writeBytes(linkedTools + QStringLiteral("/fc.avi"), "new animation");
     ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("tools")), linkedTools + QStringLiteral("/tools")));
     // A source whose "fc.avi" is a link to the application's animation.
     const QString linkedAnimation = makeSource(QStringLiteral("linked-animation"));
@@ -172,8 +162,8 @@ TEST_F(FirstTimeSetUp, RefusesASourceWhoseFilesAreTheApplicationsOwn)
         EXPECT_EQ(services.messages.texts(),
                   QStringList{QStringLiteral("Application cannot copy from root directory. Select another directory")});
     }
-    EXPECT_EQ(read(folder.file(QStringLiteral("fc.avi"))), QByteArray("animation"));
-    EXPECT_EQ(read(folder.file(QStringLiteral("tools/mtnS.jpg"))), QByteArray("logo"));
+    EXPECT_EQ(readBytes(folder.file(QStringLiteral("fc.avi"))), QByteArray("animation"));
+    EXPECT_EQ(readBytes(folder.file(QStringLiteral("tools/mtnS.jpg"))), QByteArray("logo"));
     EXPECT_TRUE(frminit::isLoaded());
 }
 

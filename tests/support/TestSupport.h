@@ -19,6 +19,11 @@
 
 namespace testing_support {
 
+// Writes a file whole, making its folder; the test fails when it cannot.
+void writeBytes(const QString &path, const QByteArray &content);
+// A file's bytes, or nothing when it cannot be read.
+QByteArray readBytes(const QString &path);
+
 // One message that the code under test showed.
 struct ShownMessage {
     QString text;
