@@ -150,7 +150,7 @@ bool holdsUnsafeNameCharacter(const QString &text)
 
 QString unsafeBusinessNameMessage()
 {
-    return QStringLiteral("The business name names files, so it may not hold a control character or any of "
+    return QStringLiteral("The business name is used in file names, so it may not hold a control character or any of "
                           "\\ / : * ? \" < > |.");
 }
 
