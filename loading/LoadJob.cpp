@@ -1,5 +1,7 @@
 #include "LoadJob.h"
 
+#include "VoucherLedger.h"
+#include "VoucherSchema.h"
 #include "VoucherStore.h"
 
 #include <QLocale>
@@ -31,16 +33,12 @@ std::optional<Refusal> checkEntries(const LoadEntries &e, const QString &windowC
 
 bool batchInUse(db::Connection &connection, const QString &batch)
 {
-    return !connection.query(QStringLiteral("SELECT indexrt FROM LoadedPin WHERE indexrt=? LIMIT 1"), {batch})
-                .rows.isEmpty();
+    return ledger::batchInUse(connection, batch);
 }
 
 bool hasUnprintedStock(db::Connection &connection, const QString &network)
 {
-    return !connection
-                .query(QStringLiteral("SELECT id FROM LoadedPin WHERE tnetwork=? AND pstatus=? LIMIT 1"),
-                       {network, QStringLiteral("Unused")})
-                .rows.isEmpty();
+    return ledger::hasUnused(connection, network);
 }
 
 QString batchInUseMessage(const QString &typedBatch)
@@ -86,11 +84,20 @@ PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const 
     PassResult result;
     try {
         db::Transaction transaction(connection);
-        connection.execute(QStringLiteral("UPDATE LoadedPin SET lstatus=? WHERE tnetwork=?"),
-                           {QStringLiteral("Older"), request.network});
+        // Rows already "Older" stay as they are; only the latest batch moves.
+        connection.execute(
+            QStringLiteral("UPDATE LoadedPin SET lstatus=?1 WHERE tnetwork=?2 AND (lstatus IS NULL OR lstatus<>?1)"),
+            {QStringLiteral("Older"), request.network});
         const PassValues values{request.network, request.batch, loadDateText(request.started.date()),
                                 loadTimeText(request.started.time()), request.loader};
         VoucherWriter writer(connection, request.variant, values);
+        // A PIN the network has stored before, in any batch, is never stored
+        // again: loading one file twice would let each PIN be sold twice.
+        PreparedStatement registered(connection,
+                                     QStringLiteral("SELECT 1 FROM PinRegister WHERE tnetwork=? AND pinkey=?"));
+        PreparedStatement enrol(connection, QStringLiteral("INSERT INTO PinRegister (tnetwork, pinkey) VALUES (?, ?)"));
+        registered.bind(1, request.network);
+        enrol.bind(1, request.network);
         const bool items = readsItems(request.network);
         while (!reader.atEnd()) {
             const QString raw = items ? reader.readItem() : reader.readLine();
@@ -99,11 +106,19 @@ PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const 
             const std::optional<PinRecord> record = parsePinRecord(request.variant, request.network, request.pass, raw);
             if (!record)
                 continue;
+            const QByteArray key = schema::pinKey(record->pin);
+            registered.bindBlob(2, key);
+            if (registered.hasRow()) {
+                ++result.duplicates; // rejected: takes no voucher number
+                continue;
+            }
             const qint64 number = ++result.accepted;
             result.lastDenom = record->denom;
             if (request.pass == Pass::Range && (number < request.from || number > request.to))
                 continue;
             writer.store(number, *record);
+            enrol.bindBlob(2, key);
+            enrol.run();
             ++result.stored;
             if (request.progress)
                 request.progress(result.stored);

@@ -81,6 +81,7 @@ struct PassResult {
     Status status = Status::Failed;
     qint64 accepted = 0;   // accepted records in the file
     qint64 stored = 0;     // vouchers written and committed
+    qint64 duplicates = 0; // records skipped because their PIN was stored before
     QString lastDenom;     // denomination of the last accepted record
     QString error;         // description when Failed
 };
@@ -88,8 +89,9 @@ struct PassResult {
 // One load pass over an opened file: marks the network's earlier LoadedPin
 // rows "Older" and stores every accepted record (LOAD ALL) or those numbered
 // from..to (LOAD RANGE) in the window's tables, all in one transaction. A
-// pass that stores nothing, or in which a read or write fails, is rolled
-// back whole.
+// record whose PIN the network has stored before (in the register) is
+// rejected and counted in duplicates. A pass that stores nothing, or in
+// which a read or write fails, is rolled back whole.
 PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const PassRequest &request);
 
 } // namespace loading

@@ -361,7 +361,11 @@ void PinLoadWindow::runPass(loading::Pass pass, const QString &network, const QS
     case loading::PassResult::Status::NothingStored: {
         const QString caption = loading::networkCaption(network);
         const QString text =
-            result.accepted == 0
+            result.accepted == 0 && result.duplicates > 0
+                ? QStringLiteral("All %1 %2 PINs of the selected file are already loaded. No voucher was loaded.")
+                      .arg(result.duplicates)
+                      .arg(caption)
+            : result.accepted == 0
                 ? QStringLiteral("No %1 PIN was found in the selected file. No voucher was loaded.").arg(caption)
                 : QStringLiteral("The selected file holds %1 %2 PINs; none of them lies in the range %3 to %4. "
                                  "No voucher was loaded.")
@@ -376,6 +380,7 @@ void PinLoadWindow::runPass(loading::Pass pass, const QString &network, const QS
     }
 
     m_vars.UnitsLoaded = result.stored;
+    m_vars.AlreadyLoaded = result.duplicates;
     if (m_variant == loading::Variant::AllDigits) {
         m_vars.SupplSlot = int(result.stored % 3);
         m_vars.Suppl2Slot = int(result.stored % 4);
@@ -414,7 +419,10 @@ void PinLoadWindow::Timer1_Timer()
     m_net->setText(loading::networkCaption(m_net->text()));
     svc::MsgBox(m_net->text() + QStringLiteral(" PINs loaded successfully.\n\nUnits Loaded: ")
                     + QString::number(m_vars.UnitsLoaded) + QStringLiteral("\nDenomination: N")
-                    + QString::number(loading::leadingNumber(m_vars.PinDenom)),
+                    + QString::number(loading::leadingNumber(m_vars.PinDenom))
+                    + (m_vars.AlreadyLoaded > 0 ? QStringLiteral("\n\nPINs already loaded, not loaded again: ")
+                                                      + QString::number(m_vars.AlreadyLoaded)
+                                                : QString()),
                 svc::Icon::Information, svc::Buttons::Ok, loading::kCardmillTitle);
 }
 

@@ -27,6 +27,7 @@ struct LoadVariables {
     int SupplSlot = 0;      // slot positions after the latest pass
     int Suppl2Slot = 0;
     qint64 UnitsLoaded = 0; // vouchers the latest pass stored
+    qint64 AlreadyLoaded = 0; // records of the latest pass whose PIN was stored before
 };
 
 class PinLoadWindow : public QDialog {

@@ -54,6 +54,24 @@ int PreparedStatement::run()
     return sqlite3_changes(m_db);
 }
 
+bool PreparedStatement::hasRow()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_stmt);
+        throw db::DbError(message);
+    }
+    sqlite3_reset(m_stmt);
+    return rc == SQLITE_ROW;
+}
+
+void PreparedStatement::bindBlob(int index, const QByteArray &blob)
+{
+    if (sqlite3_bind_blob(m_stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
 std::vector<TableLayout> tablesFor(Variant variant)
 {
     if (variant == Variant::Mtn17)

@@ -29,12 +29,15 @@ public:
 
     void bind(int index, const QString &text); // index from 1
     void bind(int index, qint64 number);
+    void bindBlob(int index, const QByteArray &blob);
     // Binds UTF-8 bytes without copying them: they must stay unchanged
     // until the statement is bound anew or finalized.
     void bindBorrowed(int index, const QByteArray &utf8);
     // Runs the statement once and makes it ready for the next run; returns
     // the number of rows changed. Throws db::DbError.
     int run();
+    // Runs a query once: true when it yields a row. Throws db::DbError.
+    bool hasRow();
 
 private:
     sqlite3 *m_db = nullptr;

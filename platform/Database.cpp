@@ -13,6 +13,7 @@
 #include <QMutex>
 
 #include <atomic>
+#include <memory>
 
 namespace db {
 
@@ -158,6 +159,13 @@ public:
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
     sqlite3_stmt *get() const { return m_stmt; }
+    // Hands the prepared statement over to the caller, who finalizes it.
+    sqlite3_stmt *release()
+    {
+        sqlite3_stmt *stmt = m_stmt;
+        m_stmt = nullptr;
+        return stmt;
+    }
 
 private:
     sqlite3_stmt *m_stmt = nullptr;
@@ -370,6 +378,59 @@ void Transaction::commit()
 {
     m_connection.commit();
     m_done = true;
+}
+
+Cursor::Cursor(Connection &connection, const QString &sql, const Params &params) : m_db(connection.handle())
+{
+    auto statement = std::make_unique<Statement>(m_db, sql);
+    bindAll(statement->get(), params, m_db);
+    m_stmt = statement->release();
+}
+
+Cursor::~Cursor()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool Cursor::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        throw DbError(errorText(m_db));
+    return false;
+}
+
+qint64 Cursor::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+QString Cursor::text(int column) const
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                             sqlite3_column_bytes(m_stmt, column));
+}
+
+bool Cursor::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QVariant Cursor::value(int column) const
+{
+    return columnValue(m_stmt, column);
+}
+
+int Cursor::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Cursor::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
 void Recordset::open(const QString &sql, const ConnectionPtr &connection, const Params &params)

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -81,6 +82,31 @@ private:
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// A query read row by row, for results too large to hold at once. The
+// statement is prepared and bound when the cursor is made; next() steps to
+// the following row. Values are read by column position.
+class Cursor {
+public:
+    // Throws DbError (also when the connection is not open).
+    Cursor(Connection &connection, const QString &sql, const Params &params = {});
+    ~Cursor();
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    // Steps to the next row; false after the last. Throws DbError.
+    bool next();
+    qint64 integer(int column) const; // null reads as 0
+    QString text(int column) const;   // null reads as an empty text
+    bool isNull(int column) const;
+    QVariant value(int column) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
 
 // Rolls back unless commit() is called; one guard per group of writes that
 // belong together.

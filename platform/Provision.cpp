@@ -1,25 +1,21 @@
 #include "Provision.h"
 #include "Database.h"
+#include "VoucherSchema.h"
 
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 
-static void initSchemaResource()
-{
-    Q_INIT_RESOURCE(schema);
-}
-
 namespace provision {
 
 QString schemaSql()
 {
-    initSchemaResource();
-    QFile file(QStringLiteral(":/schema.sql"));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString tables = schema::tablesSql();
+    const QString ledger = schema::ledgerSql();
+    if (tables.isEmpty() || ledger.isEmpty())
         return {};
-    return QString::fromUtf8(file.readAll());
+    return tables + QLatin1Char('\n') + ledger;
 }
 
 QList<Account> deliveredAccounts()
@@ -72,6 +68,20 @@ bool createDatabase(const QString &path, const QString &passphrase, bool deliver
     if (QFileInfo::exists(path) || !QFile::rename(temp, path)) {
         QFile::remove(temp);
         return setError(QStringLiteral("Could not put the new database in place at '%1'.").arg(path));
+    }
+    return true;
+}
+
+bool upgradeDatabase(const QString &path, const QString &passphrase, QString *error)
+{
+    try {
+        db::Connection connection;
+        connection.open(path, passphrase);
+        schema::upgrade(connection);
+    } catch (const db::DbError &e) {
+        if (error)
+            *error = e.description();
+        return false;
     }
     return true;
 }

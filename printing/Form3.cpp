@@ -6,6 +6,7 @@
 #include "PrintVouchers.h"
 #include "Services.h"
 #include "VoucherJob.h"
+#include "VoucherLedger.h"
 #include "WindowHelpers.h"
 
 #include <QKeyEvent>
@@ -190,32 +191,33 @@ void Form3::Form_Activate()
         return;
     }
 
-    QVariant lowest;
+    // The latest batch, counted voucher by voucher: Text2 and Text1 hold its
+    // highest number and its highest printed number, Text3 the vouchers
+    // left. A figure that cannot be read leaves its box as it was.
+    std::optional<ledger::Figures> figures;
     try {
-        const auto loaded = printing::loadedMaxima(*connection, code);
-        lowest = loaded.mtt;
-        const QVariant top = printing::largerOf(loaded.total, loaded.total1);
-        if (!top.isNull())
-            ui->Text2->setText(top.toString());
+        figures = ledger::latestFigures(*connection, code);
     } catch (const db::DbError &) {
     }
-    try {
-        const auto printed = printing::printedMaxima(*connection, code);
-        const QVariant top = printing::largerOf(printed.totalP, printed.totalP1);
-        if (!top.isNull())
-            ui->Text1->setText(top.toString());
-    } catch (const db::DbError &) {
+    if (figures) {
+        if (!figures->highest.isNull())
+            ui->Text2->setText(figures->highest.toString());
+        if (!figures->highestPrinted.isNull())
+            ui->Text1->setText(figures->highestPrinted.toString());
+        // Nothing printed yet: the batch starts where its lowest number does.
+        if (number(ui->Text1) == 0 && !figures->lowest.isNull())
+            ui->Text1->setText(numberText(figures->lowest.toDouble() - 1));
     }
-    // Nothing printed yet: the batch starts where its lowest number does.
-    if (number(ui->Text1) == 0 && !lowest.isNull())
-        ui->Text1->setText(numberText(lowest.toDouble() - 1));
+    const qint64 left = figures ? figures->unused : qint64(number(ui->Text3));
 
-    ui->TextF->setText(numberText(number(ui->Text1) + 1));
+    ui->TextF->setText(numberText(printing::proposedFrom(number(ui->Text1), number(ui->Text2), left,
+                                                         figures ? figures->lowestUnused : QVariant())));
     if (number(ui->Text1) > 0)
         ui->Check1->setEnabled(false);
     if (number(ui->TextF) > 1)
         ui->TextT->setText(numberText(number(ui->TextF) + 1));
-    ui->Text3->setText(numberText(number(ui->Text2) - number(ui->Text1)));
+    if (figures)
+        ui->Text3->setText(QString::number(left));
 
     if (number(ui->Text3) < 1) {
         ui->TextF->setText(ui->Text1->text());
@@ -380,7 +382,6 @@ void Form3::PrintVouchers()
     const auto from = printing::wholeNumber(ui->TextF->text());
     const auto to = printing::wholeNumber(ui->TextT->text());
     const double left = number(ui->Text3);
-    const QString allQuantity = ui->Text2->text();
 
     if (paperType.isEmpty()) {
         svc::MsgBox(QStringLiteral("Select Paper type."), svc::Icon::Exclamation, svc::Buttons::Ok, title);
@@ -419,14 +420,13 @@ void Form3::PrintVouchers()
     job.paperType = paperType;
     job.network = network;
     job.printMode = all ? printing::kModeAll : printing::kModeRange;
-    job.caption = printing::reportCaption(network, all ? allQuantity : QString::number(*to - *from + 1));
     job.from = *from;
     job.to = *to;
     job.messageTitle = title;
 
     const db::ConnectionPtr connection = app::AppConnection();
     try {
-        if (printing::rangeHasPrinted(*connection, network, *from, *to)) {
+        if (ledger::printedInRange(*connection, network, *from, *to)) {
             svc::MsgBox(QStringLiteral("Some/All vouchers within this range are printed! "
                                        "Pick range containing un-printed vouchers."),
                         svc::Icon::Critical, svc::Buttons::Ok, title);
@@ -437,13 +437,23 @@ void Form3::PrintVouchers()
         job.companyName = company.text(QStringLiteral("cname"));
         job.companyLocation = company.text(QStringLiteral("clocation"));
 
-        const auto statement = printing::voucherStatement(paperType, job.printMode, network, *from, *to);
-        job.table = statement.table;
-        job.rows = connection->query(statement.sql, statement.params);
+        // Exactly the unprinted vouchers of the scope, whatever paper printed
+        // their neighbours: every row holding one is read, and its other
+        // slots print empty.
+        std::optional<ledger::NumberRange> scope;
+        if (range)
+            scope = ledger::NumberRange{*from, *to};
+        job.selection = ledger::selectUnused(*connection, printing::voucherTable(paperType), network, scope);
     } catch (const db::DbError &error) {
         svc::MsgBox(error.description(), svc::Icon::Critical, svc::Buttons::Ok, title);
         return;
     }
+    if (job.selection.vouchers.isEmpty()) {
+        svc::MsgBox(QStringLiteral("No unprinted vouchers lie within this range."), svc::Icon::Critical,
+                    svc::Buttons::Ok, title);
+        return;
+    }
+    job.caption = printing::reportCaption(network, QString::number(job.selection.vouchers.count()));
 
     QString error;
     auto report = printing::PrepareJob(job, &error);

@@ -35,13 +35,15 @@ FrmOut::~FrmOut() = default;
 
 void FrmOut::ProceedOutput()
 {
-    if (m_report && m_report->design) {
+    const bool chosen = ui->Option1->isChecked() || ui->Option2->isChecked() || ui->Option4->isChecked();
+    if (m_report && m_report->design && chosen) {
         const QString mode = m_report->job.printMode;
-        const report::Design &design = *m_report->design;
-        const report::DataSource &rows = m_report->job.rows;
         const bool all = mode == QLatin1String("Print");
         const bool range = mode == QLatin1String("RPrint");
-        if ((all || range) && (ui->Option1->isChecked() || ui->Option2->isChecked() || ui->Option4->isChecked())) {
+        if ((all || range) && writeMarks()) {
+            const report::Design &design = *m_report->design;
+            const report::DataSource &rows = m_report->rows;
+            bool shown = false;
             if (all && ui->Option2->isChecked()) {
                 report::PreviewDialog sheets(design, rows, this);
                 sheets.printSheets();
@@ -52,27 +54,53 @@ void FrmOut::ProceedOutput()
                 m_lastOutput = sheets.outcome();
             } else {
                 m_lastOutput = report::showPreview(design, rows, this);
+                // A preview that opened has shown its sheets: a PIN seen on
+                // screen counts as spent.
+                shown = m_lastOutput != report::OutputResult::Failed;
             }
-            // A PIN shown on screen counts as spent: the marks are written
-            // whatever the operator did in the preview.
-            writeMarks();
+            const bool left = shown || m_lastOutput == report::OutputResult::Printed
+                              || m_lastOutput == report::OutputResult::Exported;
+            if (!left)
+                takeMarksBack();
         }
     }
     accept();
 }
 
-void FrmOut::writeMarks()
+QString FrmOut::messageTitle() const
 {
-    PreparedReport &report = *m_report;
-    report.job.reprint = ui->Label1->text() == kReprint;
+    return m_report && !m_report->job.messageTitle.isEmpty() ? m_report->job.messageTitle : windowTitle();
+}
+
+bool FrmOut::writeMarks()
+{
+    m_report->job.reprint = ui->Label1->text() == kReprint;
+    m_connection = app::AppConnection();
     try {
-        WritePrintedMarks(*app::AppConnection(), report.job, app::CurrentUserName());
+        m_receipt = WriteJobMarks(*m_connection, m_report->job, app::CurrentUserName());
         m_marked = true;
+        return true;
     } catch (const db::DbError &e) {
-        const QString title = report.job.messageTitle.isEmpty() ? windowTitle() : report.job.messageTitle;
-        svc::MsgBox(QStringLiteral("The vouchers could not be marked as printed; nothing was marked.")
-                        + QStringLiteral("\r\n") + e.description(),
-                    svc::Icon::Critical, svc::Buttons::Ok, title);
+        svc::MsgBox(QStringLiteral("The vouchers could not be marked as printed, so nothing was shown, printed or "
+                                   "exported.\r\n")
+                        + e.description(),
+                    svc::Icon::Critical, svc::Buttons::Ok, messageTitle());
+        return false;
+    }
+}
+
+void FrmOut::takeMarksBack()
+{
+    try {
+        ledger::takeBack(*m_connection, m_receipt);
+        m_marked = false;
+        svc::MsgBox(QStringLiteral("Nothing was shown, printed or exported; the vouchers were not marked as printed."),
+                    svc::Icon::Information, svc::Buttons::Ok, messageTitle());
+    } catch (const db::DbError &e) {
+        svc::MsgBox(QStringLiteral("Nothing was shown, printed or exported, but the marks could not be taken back: "
+                                   "the vouchers stay marked and can be re-printed.\r\n")
+                        + e.description(),
+                    svc::Icon::Critical, svc::Buttons::Ok, messageTitle());
     }
 }
 

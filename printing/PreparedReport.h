@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ReportDesign.h"
+#include "ReportRenderer.h"
 #include "VoucherJob.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ class PreparedReport {
 public:
     VoucherJob job;
     std::unique_ptr<report::Design> design;
+    report::DataSource rows; // the sheet rows, in print order
 };
 
 } // namespace printing

@@ -8,10 +8,6 @@ namespace printing {
 
 namespace {
 
-const QString kUnused = QStringLiteral("Unused");
-const QString kPrinted = QStringLiteral("Printed");
-const QString kLatest = QStringLiteral("Latest");
-
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
@@ -109,47 +105,13 @@ QuantityVerdict checkQuantity(const QString &paperType, qint64 from, qint64 to, 
     return {};
 }
 
-QString voucherTable(const QString &paperType)
+ledger::Table voucherTable(const QString &paperType)
 {
     if (paperType == kPlain33)
-        return QStringLiteral("LoadedPin_Suppl");
+        return ledger::Table::Suppl;
     if (paperType == kPlain52)
-        return QStringLiteral("LoadedPin_Suppl_2");
-    return QStringLiteral("LoadedPin");
-}
-
-VoucherStatement voucherStatement(const QString &paperType, const QString &mode, const QString &network,
-                                  qint64 from, qint64 to)
-{
-    VoucherStatement statement;
-    statement.table = voucherTable(paperType);
-    if (mode == kModeAll) {
-        statement.sql = QStringLiteral("SELECT * FROM %1 WHERE tnetwork = ? AND pstatus = ? ORDER BY counta")
-                            .arg(statement.table);
-        statement.params = {network, kUnused};
-    } else if (statement.table == QLatin1String("LoadedPin")) {
-        // Two vouchers a row: a row belongs to the range through either number.
-        statement.sql = QStringLiteral("SELECT * FROM LoadedPin"
-                                       " WHERE (tnetwork = ? AND counta BETWEEN ? AND ? AND pstatus = ?)"
-                                       " OR (tnetwork = ? AND counta1 BETWEEN ? AND ? AND pstatus = ?)"
-                                       " ORDER BY counta");
-        statement.params = {network, from, to, kUnused, network, from, to, kUnused};
-    } else {
-        statement.sql = QStringLiteral("SELECT * FROM %1 WHERE tnetwork = ? AND counta BETWEEN ? AND ? AND pstatus = ?"
-                                       " ORDER BY counta")
-                            .arg(statement.table);
-        statement.params = {network, from, to, kUnused};
-    }
-    return statement;
-}
-
-bool rangeHasPrinted(db::Connection &connection, const QString &network, qint64 from, qint64 to)
-{
-    const QVariant found = connection.scalar(
-        QStringLiteral("SELECT 1 FROM LoadedPin WHERE tnetwork = ? AND pstatus = ? AND lstatus = ?"
-                       " AND (counta BETWEEN ? AND ?) AND (counta1 BETWEEN ? AND ?) LIMIT 1"),
-        {network, kPrinted, kLatest, from, to, from, to});
-    return !found.isNull();
+        return ledger::Table::Suppl2;
+    return ledger::Table::LoadedPin;
 }
 
 bool networkHasVouchers(db::Connection &connection, const QString &network)
@@ -159,43 +121,12 @@ bool networkHasVouchers(db::Connection &connection, const QString &network)
     return !found.isNull();
 }
 
-LoadedMaxima loadedMaxima(db::Connection &connection, const QString &network)
+double proposedFrom(double highestPrinted, double highest, qint64 left, const QVariant &lowestUnused)
 {
-    const auto loaded = connection.query(
-        QStringLiteral("SELECT max(counta) AS total, min(counta) AS mtt, max(counta1) AS total1"
-                       " FROM LoadedPin WHERE tnetwork = ? AND lstatus = ?"),
-        {network, kLatest});
-    LoadedMaxima maxima;
-    if (!loaded.rows.isEmpty()) {
-        const QVariantList &row = loaded.rows.first();
-        maxima.total = row.value(0);
-        maxima.mtt = row.value(1);
-        maxima.total1 = row.value(2);
-    }
-    return maxima;
-}
-
-PrintedMaxima printedMaxima(db::Connection &connection, const QString &network)
-{
-    const auto printed = connection.query(
-        QStringLiteral("SELECT max(counta) AS totalP, max(counta1) AS totalP1"
-                       " FROM LoadedPin WHERE tnetwork = ? AND pstatus = ? AND lstatus = ?"),
-        {network, kPrinted, kLatest});
-    PrintedMaxima maxima;
-    if (!printed.rows.isEmpty()) {
-        maxima.totalP = printed.rows.first().value(0);
-        maxima.totalP1 = printed.rows.first().value(1);
-    }
-    return maxima;
-}
-
-QVariant largerOf(const QVariant &first, const QVariant &second)
-{
-    if (first.isNull())
-        return {};
-    if (second.isNull())
-        return first;
-    return second.toDouble() >= first.toDouble() ? second : first;
+    const double next = highestPrinted + 1;
+    if (next > highest && left > 0 && !lowestUnused.isNull())
+        return lowestUnused.toDouble();
+    return next;
 }
 
 } // namespace printing

@@ -1,10 +1,10 @@
 // The rules of the print window and its print job: how the window reads and
 // writes numbers in its boxes, the quantity rules of the paper types, the
-// printed-range check, the voucher statement for each paper type and mode,
-// and the counts of a network's latest batch.
+// table each paper type prints from and the proposal of the next range.
 #pragma once
 
 #include "Database.h"
+#include "VoucherLedger.h"
 
 #include <QString>
 
@@ -56,48 +56,16 @@ struct QuantityVerdict {
 // the end of a batch can be printed.
 QuantityVerdict checkQuantity(const QString &paperType, qint64 from, qint64 to, double left);
 
-// A voucher query with its bound values.
-struct VoucherStatement {
-    QString table; // "LoadedPin", "LoadedPin_Suppl" or "LoadedPin_Suppl_2"
-    QString sql;
-    db::Params params;
-};
-
 // The table a paper type prints from: 33/page from LoadedPin_Suppl, 52/page
 // from LoadedPin_Suppl_2, every other type from LoadedPin.
-QString voucherTable(const QString &paperType);
-
-// The query of the vouchers a job prints. mode kModeAll: every unused row of
-// the network, older batches included, by voucher number. kModeRange: the
-// unused rows whose first voucher number lies in from..to; on LoadedPin also
-// the rows whose second voucher number does.
-VoucherStatement voucherStatement(const QString &paperType, const QString &mode, const QString &network,
-                                  qint64 from, qint64 to);
-
-// True when the latest batch of the network has a printed LoadedPin row with
-// both voucher numbers within from..to. Throws db::DbError.
-bool rangeHasPrinted(db::Connection &connection, const QString &network, qint64 from, qint64 to);
+ledger::Table voucherTable(const QString &paperType);
 
 // True when the network has any voucher row at all. Throws db::DbError.
 bool networkHasVouchers(db::Connection &connection, const QString &network);
 
-// Maxima and minimum of the voucher numbers of the network's latest batch;
-// a null QVariant where the database finds no row.
-struct LoadedMaxima {
-    QVariant total;  // max(counta)
-    QVariant mtt;    // min(counta)
-    QVariant total1; // max(counta1)
-};
-struct PrintedMaxima {
-    QVariant totalP;  // max(counta) of the printed rows
-    QVariant totalP1; // max(counta1) of the printed rows
-};
-// Each throws db::DbError.
-LoadedMaxima loadedMaxima(db::Connection &connection, const QString &network);
-PrintedMaxima printedMaxima(db::Connection &connection, const QString &network);
-
-// The larger of two maxima as the database returned it; the first alone
-// when the second is null; null when the first is null.
-QVariant largerOf(const QVariant &first, const QVariant &second);
+// The From box's proposal after a count: the number after the highest
+// printed one, or, when that lies past the highest number while vouchers
+// are left, the lowest unprinted number.
+double proposedFrom(double highestPrinted, double highest, qint64 left, const QVariant &lowestUnused);
 
 } // namespace printing

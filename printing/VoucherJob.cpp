@@ -9,6 +9,10 @@
 #include "VoucherReports.h"
 #include "WindowHelpers.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace printing {
 
 namespace {
@@ -25,6 +29,69 @@ QStringList paperTypes()
     };
 }
 
+db::Connection::Result readSheetRows(db::Connection &connection, const ledger::Selection &selection, int first,
+                                     int count)
+{
+    db::Connection::Result result;
+    const int end = std::min<int>(selection.rows.size(), first + std::max(0, count));
+    const int slotCount = ledger::slotsOf(selection.table);
+    static const char *const slotFields[] = {"indexno", "ldate", "ltime", "denom", "loadby", "pstatus"};
+    // The statement's bound values are limited: rows are read in chunks.
+    constexpr int kChunk = 400;
+    for (int chunk = first; chunk < end; chunk += kChunk) {
+        const int n = std::min(kChunk, end - chunk);
+        QString marks;
+        db::Params ids;
+        for (int i = 0; i < n; ++i) {
+            marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+            ids << selection.rows.at(chunk + i).rowid;
+        }
+        const db::Connection::Result part = connection.query(
+            QStringLiteral("SELECT rowid AS sheet_row, * FROM %1 WHERE rowid IN (%2)")
+                .arg(ledger::tableName(selection.table), marks),
+            ids);
+        if (result.columns.isEmpty())
+            result.columns = part.columns;
+        QHash<qint64, int> byId;
+        for (int r = 0; r < part.rows.size(); ++r)
+            byId.insert(part.rows.at(r).at(0).toLongLong(), r);
+        auto column = [&](const QString &name) {
+            for (int c = 0; c < part.columns.size(); ++c)
+                if (part.columns.at(c).compare(name, Qt::CaseInsensitive) == 0)
+                    return c;
+            return -1;
+        };
+        for (int i = 0; i < n; ++i) {
+            const ledger::SheetRow &wanted = selection.rows.at(chunk + i);
+            const auto found = byId.constFind(wanted.rowid);
+            if (found == byId.constEnd())
+                throw db::DbError(QStringLiteral("A voucher row of the job is no longer in %1.")
+                                      .arg(ledger::tableName(selection.table)));
+            QVariantList row = part.rows.at(*found);
+            for (int slot = 0; slot < slotCount; ++slot) {
+                if (wanted.shown & (1u << slot))
+                    continue;
+                const QString s = ledger::slotSuffix(slot);
+                for (const char *field : slotFields) {
+                    const int c = column(QLatin1String(field) + s);
+                    if (c >= 0)
+                        row[c] = QVariant();
+                }
+                for (const char *field : {"RPin", "serial"}) {
+                    const int c = column(QLatin1String(field) + s);
+                    if (c >= 0)
+                        row[c] = QStringLiteral(" ");
+                }
+                const int c = column(QStringLiteral("counta") + s);
+                if (c >= 0)
+                    row[c] = qint64(0);
+            }
+            result.rows.push_back(std::move(row));
+        }
+    }
+    return result;
+}
+
 std::unique_ptr<PreparedReport> PrepareJob(const VoucherJob &job, QString *error)
 {
     QString why;
@@ -38,17 +105,20 @@ std::unique_ptr<PreparedReport> PrepareJob(const VoucherJob &job, QString *error
     FillNetworkTexts(*design, job.network, job.reprint);
     ReportConnection::reopenForJob();
     design->caption = job.caption;
-    VoucherJob sheets = job;
+    auto report = std::make_unique<PreparedReport>();
     try {
-        // A voucher printed before never goes on a first print's sheets.
-        if (!sheets.reprint && !sheets.rows.rows.isEmpty()) {
-            db::ConnectionPtr connection = app::AppConnection();
-            if (!connection->isOpen()) {
-                connection = std::make_shared<db::Connection>();
-                connection->open(app::databasePath(), app::databasePassword());
-            }
-            dropPrintedVouchers(*connection, sheets);
+        db::ConnectionPtr connection = app::AppConnection();
+        if (!connection->isOpen()) {
+            connection = std::make_shared<db::Connection>();
+            connection->open(app::databasePath(), app::databasePassword());
         }
+        report->rows = readSheetRows(*connection, job.selection, 0, int(job.selection.rows.size()));
+        if (report->rows.columns.isEmpty())
+            report->rows.columns =
+                connection
+                    ->query(QStringLiteral("SELECT rowid AS sheet_row, * FROM %1 LIMIT 0")
+                                .arg(ledger::tableName(job.selection.table)))
+                    .columns;
     } catch (const db::DbError &e) {
         if (error)
             *error = e.description();
@@ -56,14 +126,13 @@ std::unique_ptr<PreparedReport> PrepareJob(const VoucherJob &job, QString *error
     }
     // The design must find its fields in the job's rows.
     try {
-        const report::Renderer check(*design, sheets.rows);
+        const report::Renderer check(*design, report->rows);
     } catch (const report::ReportError &e) {
         if (error)
             *error = e.description();
         return nullptr;
     }
-    auto report = std::make_unique<PreparedReport>();
-    report->job = std::move(sheets);
+    report->job = job;
     report->design = std::move(design);
     return report;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Database.h"
+#include "VoucherLedger.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,14 +25,22 @@ struct VoucherJob {
     QString caption;         // the report's caption
     QString companyName;     // institution.cname
     QString companyLocation; // institution.clocation
-    QString table;           // "LoadedPin", "LoadedPin_Suppl" or "LoadedPin_Suppl_2"
-    db::Connection::Result rows; // whole voucher rows of that table, in print order
+    // The job's vouchers and the rows of the paper type's table that show
+    // them; a slot of such a row whose voucher is not the job's prints empty.
+    ledger::Selection selection;
     bool reprint = false;    // a re-print job: the re-printer is recorded
     QString batch;           // re-print: the batch reference
     qint64 from = 0;         // range bounds (RPrint)
     qint64 to = 0;
     QString messageTitle;    // title of the job's messages (the calling window's caption)
 };
+
+// Reads sheet rows first..first + count - 1 of a selection from its table,
+// in the selection's order. Every slot whose voucher is not one of the
+// selection's is emptied as a load leaves a free slot (blank PIN and serial,
+// number 0, nothing else). Throws db::DbError.
+db::Connection::Result readSheetRows(db::Connection &connection, const ledger::Selection &selection, int first,
+                                     int count);
 
 // The sheets of a job, prepared for output (design chosen for the paper
 // type, company line, network texts and logos, rows bound).

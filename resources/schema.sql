@@ -145,17 +145,3 @@ CREATE TABLE usertrack (
 CREATE TABLE discipline (
     name TEXT COLLATE NOCASE
 );
-
--- Stock counts: maxima of voucher numbers by network, print state and load
--- state answer from these covering indexes without reading the table.
-CREATE INDEX ix_loadedpin_stock0 ON LoadedPin (tnetwork, pstatus, lstatus, counta);
-CREATE INDEX ix_loadedpin_stock1 ON LoadedPin (tnetwork, pstatus, lstatus, counta1);
--- Batch look-ups (the load's duplicate test, re-print, flushing).
-CREATE INDEX ix_loadedpin_batch ON LoadedPin (indexrt, pstatus);
-CREATE INDEX ix_loadedpin_net_batch ON LoadedPin (tnetwork, indexrt);
--- Print selections ordered by voucher number.
-CREATE INDEX ix_loadedpin_print ON LoadedPin (tnetwork, pstatus, counta);
-CREATE INDEX ix_suppl_print ON LoadedPin_Suppl (tnetwork, pstatus, counta);
-CREATE INDEX ix_suppl_batch ON LoadedPin_Suppl (indexrt, tnetwork);
-CREATE INDEX ix_suppl2_print ON LoadedPin_Suppl_2 (tnetwork, pstatus, counta);
-CREATE INDEX ix_suppl2_batch ON LoadedPin_Suppl_2 (indexrt, tnetwork);

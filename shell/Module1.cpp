@@ -3,6 +3,7 @@
 #include "AppDb.h"
 #include "Services.h"
 #include "SingleInstance.h"
+#include "VoucherSchema.h"
 #include "frmLd.h"
 
 #include <memory>
@@ -30,6 +31,15 @@ bool Main()
     if (g_instance->anotherIsRunning()) {
         svc::MsgBox(QStringLiteral("Pelno Cardmill Application is already running"), svc::Icon::Critical,
                     svc::Buttons::Ok, QStringLiteral("Pelno Software"));
+        return false;
+    }
+
+    // A database made by an earlier version gets the current voucher
+    // schema before anything reads it.
+    try {
+        schema::upgrade(*connection);
+    } catch (const db::DbError &error) {
+        app::ShowConnectionError(error.description());
         return false;
     }
 

@@ -1,5 +1,5 @@
 // The main window's stock counts: unprinted and printed vouchers of each
-// network, derived from voucher numbers in LoadedPin (never by counting rows).
+// network, counted voucher by voucher (the tally of the voucher ledger).
 #pragma once
 
 #include <QString>
@@ -8,15 +8,13 @@
 
 namespace stock_counts {
 
-// Unprinted count of a network: the highest voucher number among its
-// "Latest" rows minus the highest among those of them that are "Printed".
-// With psta other than "Unused" the first term is 0. Opens the connection
-// anew; a failing statement or a missing maximum counts as 0.
+// Unprinted count of a network: its unprinted vouchers in the latest batch.
+// With psta other than "Unused" it is 0. Opens the connection anew; a
+// failing statement counts as 0.
 int GetUnVouchers(const QString &netwk, const QString &psta);
 
-// Printed count of a network: the highest voucher number among its "Latest"
-// rows of status psta plus the highest among its "Older" rows of that
-// status. Opens the connection anew; failures count as 0.
+// Printed count of a network: its vouchers of status psta in the latest and
+// the older batches. Opens the connection anew; failures count as 0.
 int GetVouchers(const QString &netwk, const QString &psta);
 
 // The six networks in the order of the recount, as stored in tnetwork.

@@ -32,7 +32,12 @@ int main(int argc, char *argv[])
     }
     const QString path = args.at(1);
     if (QFileInfo::exists(path)) {
-        out << "Database " << path << " already exists; left as it is.\n";
+        QString error;
+        if (!provision::upgradeDatabase(path, app::databasePassword(), &error)) {
+            err << "Could not bring " << path << " up to date: " << error << "\n";
+            return 1;
+        }
+        out << "Database " << path << " already exists; its data is left as it is.\n";
         return 0;
     }
     QString error;

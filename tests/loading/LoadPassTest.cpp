@@ -26,10 +26,10 @@ QString S(const char *text)
 
 class LoadPass : public ::testing::Test {
 protected:
-    QString file(const QString &code, qint64 count, const QByteArray &amount = "100")
+    QString file(const QString &code, qint64 count, const QByteArray &amount = "100", qint64 first = 1)
     {
         const QString path = folder.file(QStringLiteral("pins.txt"));
-        pinfiles::writeFile(path, pinfiles::records(code, count, amount));
+        pinfiles::writeFile(path, pinfiles::records(code, count, amount, first));
         return path;
     }
 
@@ -184,7 +184,7 @@ TEST_F(LoadPass, MarksOnlyItsOwnNetworksEarlierRowsOlder)
 {
     ASSERT_EQ(load(S("MTN"), file(S("MTN"), 3), S("OLD1")).status, PassResult::Status::Stored);
     ASSERT_EQ(load(S("GLO"), file(S("GLO"), 2), S("GLO1")).status, PassResult::Status::Stored);
-    ASSERT_EQ(load(S("MTN"), file(S("MTN"), 1), S("NEW1")).status, PassResult::Status::Stored);
+    ASSERT_EQ(load(S("MTN"), file(S("MTN"), 1, "100", 10), S("NEW1")).status, PassResult::Status::Stored);
     EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt='OLD1' AND lstatus='Older'")), 2);
     EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt='NEW1' AND lstatus='Latest'")), 1);
     EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt='GLO1' AND lstatus='Latest'")), 1);
@@ -246,7 +246,7 @@ TEST_F(LoadPass, APassThatStoresNothingLeavesNothingMarked)
     EXPECT_EQ(wrongNetwork.status, PassResult::Status::NothingStored);
     EXPECT_EQ(wrongNetwork.accepted, 0);
     const PassResult outOfRange =
-        load(S("ETISALAT"), file(S("ETISALAT"), 5), S("X2"), Variant::AllDigits, Pass::Range, 6, 9);
+        load(S("ETISALAT"), file(S("ETISALAT"), 5, "100", 10), S("X2"), Variant::AllDigits, Pass::Range, 6, 9);
     EXPECT_EQ(outOfRange.status, PassResult::Status::NothingStored);
     EXPECT_EQ(outOfRange.accepted, 5);
     EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE lstatus='Older'")), 0);

@@ -44,10 +44,12 @@ inline void writeFile(const QString &path, const QList<QByteArray> &lines, const
         file.write(line + lineEnd);
 }
 
-inline QList<QByteArray> records(const QString &code, qint64 count, const QByteArray &amount = "100")
+// Records first..first + count - 1: files of other firsts hold other PINs.
+inline QList<QByteArray> records(const QString &code, qint64 count, const QByteArray &amount = "100",
+                                 qint64 first = 1)
 {
     QList<QByteArray> list;
-    for (qint64 i = 1; i <= count; ++i)
+    for (qint64 i = first; i < first + count; ++i)
         list << record(code, i, amount);
     return list;
 }

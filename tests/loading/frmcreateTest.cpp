@@ -318,7 +318,8 @@ TEST_F(Frmcreate, ABatchReferenceInUseIsRefusedInAnyLetterCase)
 
 TEST_F(Frmcreate, UnprintedStockBlocksALoadOfItsNetwork)
 {
-    folder.exec(S("INSERT INTO LoadedPin (tnetwork,indexrt,pstatus,lstatus) VALUES ('ETISALAT','E1','Unused','Latest')"));
+    folder.exec(S("INSERT INTO LoadedPin (tnetwork,indexrt,pstatus,lstatus,counta) VALUES "
+                  "('ETISALAT','E1','Unused','Latest',1)"));
     load(writePins(S("ETISALAT"), 3), "OptEti", S("E2"));
     ASSERT_EQ(services.messages.shown.size(), 1);
     EXPECT_EQ(services.messages.last().text,

@@ -385,7 +385,7 @@ TEST_F(Designs, PdfHoldsEveryVoucherWithItsNetworkTexts)
         ASSERT_TRUE(report);
         const QString pdf = folder.file(report->design->name + q(".pdf"));
         QString error;
-        ASSERT_TRUE(report::exportPdf(*report->design, report->job.rows, pdf, &error)) << error.toStdString();
+        ASSERT_TRUE(report::exportPdf(*report->design, report->rows, pdf, &error)) << error.toStdString();
         if (!keep.isEmpty())
             QFile::copy(pdf, keep + QLatin1Char('/') + QString::fromLatin1(c.paper).replace(QLatin1Char('/'), QLatin1Char('-')) + q(".pdf"));
         const QString text = pdfText(pdf);
@@ -412,7 +412,7 @@ TEST_F(Designs, EmptySlotPrintsItsCaptionsAndBlankFields)
     auto report = prepare(makeJob(folder, q("Plain Paper (10/page)"), q("GLO")));
     const QString pdf = folder.file(q("one.pdf"));
     QString error;
-    ASSERT_TRUE(report::exportPdf(*report->design, report->job.rows, pdf, &error));
+    ASSERT_TRUE(report::exportPdf(*report->design, report->rows, pdf, &error));
     const QString text = pdfText(pdf);
     EXPECT_EQ(text.count(q("Ref. No:")), 2);
     EXPECT_EQ(text.count(q("PIN:")), 2);

@@ -5,6 +5,7 @@
 #include "PrintVouchers.h"
 #include "TestSupport.h"
 #include "VoucherJob.h"
+#include "VoucherLedger.h"
 #include "WindowHelpers.h"
 #include "gxbutton.h"
 
@@ -28,7 +29,7 @@ void insertBatch(const TempAppFolder &folder, const QString &network, const QStr
                  const QString &lstatus);
 void markPrinted(const TempAppFolder &folder, const QString &batch, int upTo);
 QString snapshot(const TempAppFolder &folder);
-QList<qint64> firstNumbers(const db::Connection::Result &result);
+QStringList voucherList(const ledger::VoucherSet &vouchers);
 } // namespace print_fixture
 
 using namespace print_fixture;
@@ -497,7 +498,7 @@ TEST_F(PrintWindow, ClampsOfTheToBoxEndOnABatchOfOne)
     ensureTicked("Check2");
     clickPrint();
     ASSERT_EQ(jobs.size(), 1) << services.messages.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(firstNumbers(jobs.first().rows), (QList<qint64>{1}));
+    EXPECT_EQ(voucherList(jobs.first().selection.vouchers), QStringList{QStringLiteral("B1:1")});
 
     // A window whose counts stayed "0": the arrows end as well.
     insertBatch(folder, QStringLiteral("GLO"), QStringLiteral("G1"), 1, 4, QStringLiteral("Older"));
@@ -522,21 +523,22 @@ TEST_F(PrintWindow, PrintAllHandsOverEveryUnusedVoucherOfTheNetwork)
 
     ASSERT_EQ(jobs.size(), 1) << services.messages.texts().join(QLatin1Char('\n')).toStdString();
     const auto &job = jobs.first();
-    EXPECT_EQ(job.caption, QStringLiteral("MTN Vouchers @ N100.00 - 100 units."));
+    // The caption counts the vouchers shown: the older batch's unprinted
+    // four print too.
+    EXPECT_EQ(job.caption, QStringLiteral("MTN Vouchers @ N100.00 - 104 units."));
     EXPECT_EQ(job.printMode, QStringLiteral("Print"));
     EXPECT_EQ(job.paperType, QStringLiteral("Plain Paper (20/page)"));
     EXPECT_EQ(job.network, QStringLiteral("MTN"));
-    EXPECT_EQ(job.table, QStringLiteral("LoadedPin"));
+    EXPECT_EQ(job.selection.table, ledger::Table::LoadedPin);
     EXPECT_EQ(job.companyName, QStringLiteral("Ade & Sons"));
     EXPECT_EQ(job.companyLocation, QStringLiteral("Ikeja, Lagos"));
     EXPECT_EQ(job.messageTitle, kTitle);
     EXPECT_FALSE(job.reprint);
-    const QList<qint64> numbers = firstNumbers(job.rows);
-    EXPECT_EQ(numbers.size(), 2 + 50); // the older batch's two rows as well
-    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
-    const int network = job.rows.columns.indexOf(QStringLiteral("tnetwork"));
-    for (const auto &row : job.rows.rows)
-        EXPECT_EQ(row.value(network).toString(), QStringLiteral("MTN"));
+    EXPECT_EQ(job.selection.vouchers.count(), 104);
+    EXPECT_EQ(job.selection.rows.size(), 2 + 50); // the older batch's two rows as well
+    ASSERT_EQ(job.selection.vouchers.batches().size(), 2);
+    for (const auto &batch : job.selection.vouchers.batches())
+        EXPECT_EQ(batch.network, QStringLiteral("MTN"));
     EXPECT_TRUE(services.messages.shown.isEmpty());
 }
 
@@ -555,10 +557,11 @@ TEST_F(PrintWindow, PrintRangeOnCustomizedPaper)
     const auto &job = jobs.first();
     EXPECT_EQ(job.caption, QStringLiteral("MTN Vouchers @ N100.00 - 2 units."));
     EXPECT_EQ(job.printMode, QStringLiteral("RPrint"));
-    EXPECT_EQ(job.table, QStringLiteral("LoadedPin"));
+    EXPECT_EQ(job.selection.table, ledger::Table::LoadedPin);
     EXPECT_EQ(job.from, 21);
     EXPECT_EQ(job.to, 22);
-    EXPECT_EQ(firstNumbers(job.rows), (QList<qint64>{21}));
+    EXPECT_EQ(voucherList(job.selection.vouchers), (QStringList{QStringLiteral("B1:21"), QStringLiteral("B1:22")}));
+    EXPECT_EQ(job.selection.rows.size(), 1);
 }
 
 TEST_F(PrintWindow, EveryPaperTypeInBothModes)
@@ -566,17 +569,17 @@ TEST_F(PrintWindow, EveryPaperTypeInBothModes)
     insertBatch(folder, QStringLiteral("AIRTEL"), QStringLiteral("A1"), 1, 24, kLatest);
     const struct {
         QString paper;
-        QString table;
+        ledger::Table table;
         int allRows, rangeRows; // rows of 1..24 and of 1..12
     } cases[] = {
-        {QStringLiteral("Plain Paper (10/page)"), QStringLiteral("LoadedPin"), 12, 6},
-        {QStringLiteral("Plain Paper (20/page)"), QStringLiteral("LoadedPin"), 12, 6},
-        {printing::kPlain33, QStringLiteral("LoadedPin_Suppl"), 8, 4},
-        {QStringLiteral("Plain Paper (40/page)"), QStringLiteral("LoadedPin"), 12, 6},
-        {printing::kPlain52, QStringLiteral("LoadedPin_Suppl_2"), 6, 3},
-        {QStringLiteral("Customized Paper (10/page)"), QStringLiteral("LoadedPin"), 12, 6},
-        {QStringLiteral("Customized Paper (20/page)"), QStringLiteral("LoadedPin"), 12, 6},
-        {QStringLiteral("Customized Paper (40/page)"), QStringLiteral("LoadedPin"), 12, 6},
+        {QStringLiteral("Plain Paper (10/page)"), ledger::Table::LoadedPin, 12, 6},
+        {QStringLiteral("Plain Paper (20/page)"), ledger::Table::LoadedPin, 12, 6},
+        {printing::kPlain33, ledger::Table::Suppl, 8, 4},
+        {QStringLiteral("Plain Paper (40/page)"), ledger::Table::LoadedPin, 12, 6},
+        {printing::kPlain52, ledger::Table::Suppl2, 6, 3},
+        {QStringLiteral("Customized Paper (10/page)"), ledger::Table::LoadedPin, 12, 6},
+        {QStringLiteral("Customized Paper (20/page)"), ledger::Table::LoadedPin, 12, 6},
+        {QStringLiteral("Customized Paper (40/page)"), ledger::Table::LoadedPin, 12, 6},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.paper.toStdString());
@@ -591,12 +594,14 @@ TEST_F(PrintWindow, EveryPaperTypeInBothModes)
 
         ASSERT_EQ(jobs.size(), 2) << services.messages.texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(jobs[0].printMode, QStringLiteral("Print"));
-        EXPECT_EQ(jobs[0].table, c.table);
-        EXPECT_EQ(jobs[0].rows.rows.size(), c.allRows);
+        EXPECT_EQ(jobs[0].selection.table, c.table);
+        EXPECT_EQ(jobs[0].selection.rows.size(), c.allRows);
+        EXPECT_EQ(jobs[0].selection.vouchers.count(), 24);
         EXPECT_EQ(jobs[0].caption, QStringLiteral("AIRTEL Vouchers @ N100.00 - 24 units."));
         EXPECT_EQ(jobs[1].printMode, QStringLiteral("RPrint"));
-        EXPECT_EQ(jobs[1].table, c.table);
-        EXPECT_EQ(jobs[1].rows.rows.size(), c.rangeRows);
+        EXPECT_EQ(jobs[1].selection.table, c.table);
+        EXPECT_EQ(jobs[1].selection.rows.size(), c.rangeRows);
+        EXPECT_EQ(jobs[1].selection.vouchers.count(), 12);
         EXPECT_EQ(jobs[1].caption, QStringLiteral("AIRTEL Vouchers @ N100.00 - 12 units."));
         EXPECT_EQ(jobs[1].paperType, c.paper);
     }
@@ -773,13 +778,10 @@ TEST_F(PrintWindow, BadInputInEveryBoxChangesNoVoucherAndHandsOverOnlyTheRange)
                 for (const auto &job : jobs) {
                     ASSERT_LE(job.from, job.to);
                     ASSERT_GE(job.from, 1);
-                    const int network = job.rows.columns.indexOf(QStringLiteral("tnetwork"));
-                    const int first = job.rows.columns.indexOf(QStringLiteral("counta"));
-                    const int second = job.rows.columns.indexOf(QStringLiteral("counta1"));
-                    for (const auto &row : job.rows.rows) {
-                        EXPECT_EQ(row.value(network).toString(), QStringLiteral("MTN"));
-                        const qint64 a = row.value(first).toLongLong(), b = row.value(second).toLongLong();
-                        EXPECT_TRUE((a >= job.from && a <= job.to) || (b >= job.from && b <= job.to));
+                    for (const auto &batch : job.selection.vouchers.batches()) {
+                        EXPECT_EQ(batch.network, QStringLiteral("MTN"));
+                        for (const auto &run : batch.runs)
+                            EXPECT_TRUE(run.first >= job.from && run.last <= job.to);
                     }
                 }
             }

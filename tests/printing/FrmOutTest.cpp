@@ -8,6 +8,7 @@
 #include "ReportPreview.h"
 #include "Session.h"
 #include "TestSupport.h"
+#include "VoucherLedger.h"
 #include "VoucherSheetsFixture.h"
 #include "WindowHelpers.h"
 #include "gxbutton.h"
@@ -68,7 +69,7 @@ protected:
 
     Mark mark(const QString &table, const QString &batch, int n) const
     {
-        const int slotCount = printing::slotsPerRow(table);
+        const int slotCount = ledger::slotsOf(ledger::tableNamed(table));
         for (int s = 0; s < slotCount; ++s) {
             const QString k = s == 0 ? QString() : QString::number(s);
             const QString column = QStringLiteral("pstatus%1").arg(k);
@@ -182,99 +183,98 @@ TEST_F(OutputDialog, PreviewClosedMarksExactlyTheVouchersShown)
         EXPECT_EQ(m.status, q("Printed")) << n;
         EXPECT_EQ(m.by, q("Ada")) << n;
     }
-    // Supplement rows: the first two slots have a status of their own; the
-    // third and fourth keep "Unused".
-    const struct {
-        const char *table;
-        int n;
-        const char *status;
-    } supplement[] = {
-        {"LoadedPin_Suppl", 1, "Printed"},   {"LoadedPin_Suppl", 2, "Printed"},   {"LoadedPin_Suppl", 3, "Unused"},
-        {"LoadedPin_Suppl", 4, "Printed"},   {"LoadedPin_Suppl", 5, "Printed"},   {"LoadedPin_Suppl_2", 1, "Printed"},
-        {"LoadedPin_Suppl_2", 2, "Printed"}, {"LoadedPin_Suppl_2", 3, "Unused"}, {"LoadedPin_Suppl_2", 4, "Unused"},
-        {"LoadedPin_Suppl_2", 5, "Printed"},
-    };
-    for (const auto &s : supplement)
-        EXPECT_EQ(mark(q(s.table), q("B1"), s.n).status, q(s.status)) << s.table << " " << s.n;
+    // The same vouchers in every slot of the other two tables, the third and
+    // fourth slots of their rows included.
+    for (const char *table : {"LoadedPin_Suppl", "LoadedPin_Suppl_2"})
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_EQ(mark(q(table), q("B1"), n).status, q("Printed")) << table << " " << n;
     // Another network is untouched, and so are the load states.
     EXPECT_EQ(mark(q("LoadedPin"), q("G1"), 1).status, q("Unused"));
     EXPECT_EQ(folder.scalar(q("SELECT count(*) FROM LoadedPin WHERE lstatus<>'Older'")).toInt(), 0);
     EXPECT_EQ(folder.scalar(q("SELECT count(*) FROM LoadedPin_Suppl WHERE lstatus<>'Latest'")).toInt(), 0);
 }
 
-TEST_F(OutputDialog, RangeJobMarksBothVouchersOfEveryRowItShowed)
+TEST_F(OutputDialog, RangeJobShowsAndMarksExactlyItsVouchers)
 {
-    // A range of 2 to 3 shows the rows (1,2) and (3,4): all four vouchers
-    // are on the sheet, so all four are spent; (5,6) is not.
+    // A range of 2 to 3 reads the rows (1,2) and (3,4) but shows only
+    // vouchers 2 and 3: the other slots print empty and stay unprinted.
     loadBatch(folder, q("MTN"), q("B1"), 1, 6);
     const auto job = makeJob(folder, q("Plain Paper (20/page)"), q("MTN"), 2, 3);
-    ASSERT_EQ(job.rows.rows.size(), 2);
-    printing::FrmOut dialog(prepare(job));
+    ASSERT_EQ(job.selection.rows.size(), 2);
+    auto report = prepare(job);
+    const int pin = report->rows.columns.indexOf(q("RPin"));
+    const int pin1 = report->rows.columns.indexOf(q("RPin1"));
+    EXPECT_EQ(report->rows.rows.at(0).at(pin).toString(), q(" "));
+    EXPECT_EQ(report->rows.rows.at(0).at(pin1).toString(), pinOf(q("B1"), 2));
+    EXPECT_EQ(report->rows.rows.at(1).at(pin).toString(), pinOf(q("B1"), 3));
+    EXPECT_EQ(report->rows.rows.at(1).at(pin1).toString(), q(" "));
+    printing::FrmOut dialog(std::move(report));
     dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
     closePreviewWhenShown();
     dialog.ProceedOutput();
-    for (int n = 1; n <= 6; ++n)
-        EXPECT_EQ(mark(q("LoadedPin"), q("B1"), n).status, n <= 4 ? q("Printed") : q("Unused")) << n;
+    for (const char *table : {"LoadedPin", "LoadedPin_Suppl", "LoadedPin_Suppl_2"})
+        for (int n = 1; n <= 6; ++n)
+            EXPECT_EQ(mark(q(table), q("B1"), n).status, n == 2 || n == 3 ? q("Printed") : q("Unused"))
+                << table << " " << n;
 }
 
-// Rows of the three tables group vouchers differently, so a row picked for
+// Rows of the three tables group vouchers differently, so a row read for
 // one paper type can hold a voucher that a job on another paper printed.
-// Such a voucher is never shown (and so never sold) a second time.
+// Such a voucher is never shown (and so never sold) a second time, and every
+// voucher left unprinted is shown by the next job on any paper.
 TEST_F(OutputDialog, AVoucherPrintedOnOnePaperNeverReappearsOnAnother)
 {
     loadBatch(folder, q("MTN"), q("B1"), 1, 6);
     auto runJob = [&](const printing::VoucherJob &job) {
         auto report = prepare(job);
-        const printing::VoucherJob shown = report->job;
+        QList<qint64> numbers;
+        for (const auto &batch : report->job.selection.vouchers.batches())
+            for (const auto &run : batch.runs)
+                for (qint64 n = run.first; n <= run.last; ++n)
+                    numbers << n;
         printing::FrmOut dialog(std::move(report));
         dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
         closePreviewWhenShown();
         dialog.ProceedOutput();
         EXPECT_TRUE(dialog.marked());
-        QList<qint64> numbers;
-        for (const auto &id : printing::shownVouchers(shown))
-            numbers << id.number;
-        std::sort(numbers.begin(), numbers.end());
         return numbers;
     };
 
     // Vouchers 3 and 4 on 10/page: the LoadedPin row (3,4).
     EXPECT_EQ(runJob(makeJob(folder, q("Plain Paper (10/page)"), q("MTN"), 3, 4)), (QList<qint64>{3, 4}));
-    // 33/page takes the LoadedPin_Suppl row (1,2,3), whose voucher 3 is
-    // spent: it shows 1 and 2 only. (Row (4,5,6) starts with a printed
-    // voucher and is not picked.)
+    // 33/page reads the LoadedPin_Suppl rows (1,2,3) and (4,5,6), whose
+    // vouchers 3 and 4 are spent: it shows 1, 2, 5 and 6.
     const auto thirtyThree = makeJob(folder, q("Plain Paper (33/page)"), q("MTN"));
-    ASSERT_EQ(thirtyThree.rows.rows.size(), 1);
-    EXPECT_EQ(runJob(thirtyThree), (QList<qint64>{1, 2}));
-    // 10/page then takes the row (5,6), and nothing is left to print.
-    EXPECT_EQ(runJob(makeJob(folder, q("Plain Paper (10/page)"), q("MTN"))), (QList<qint64>{5, 6}));
-    for (int n = 1; n <= 6; ++n)
-        EXPECT_EQ(mark(q("LoadedPin"), q("B1"), n).status, q("Printed")) << n;
-
-    // A sheet whose every voucher was printed before shows no row at all.
-    folder.exec(q("UPDATE LoadedPin_Suppl_2 SET pstatus='Unused', pstatus1='Unused'"));
-    QString error;
-    auto again = printing::PrepareJob(makeJob(folder, q("Plain Paper (52/page)"), q("MTN")), &error);
-    ASSERT_TRUE(again) << error.toStdString();
-    EXPECT_TRUE(again->job.rows.rows.isEmpty());
+    ASSERT_EQ(thirtyThree.selection.rows.size(), 2);
+    EXPECT_EQ(runJob(thirtyThree), (QList<qint64>{1, 2, 5, 6}));
+    for (const char *table : {"LoadedPin", "LoadedPin_Suppl", "LoadedPin_Suppl_2"})
+        for (int n = 1; n <= 6; ++n)
+            EXPECT_EQ(mark(q(table), q("B1"), n).status, q("Printed")) << table << " " << n;
+    // Nothing is left for any paper.
+    EXPECT_TRUE(makeJob(folder, q("Plain Paper (52/page)"), q("MTN")).selection.rows.isEmpty());
+    EXPECT_TRUE(makeJob(folder, q("Plain Paper (10/page)"), q("MTN")).selection.rows.isEmpty());
 }
 
-TEST_F(OutputDialog, FailureInTheSecondStatementLeavesNoMark)
+TEST_F(OutputDialog, MarksThatCannotBeWrittenShowNothing)
 {
     loadBatch(folder, q("MTN"), q("B1"), 1, 6);
-    folder.exec(q("CREATE TRIGGER refuse BEFORE UPDATE OF pstatus1 ON LoadedPin "
+    folder.exec(q("CREATE TRIGGER refuse BEFORE UPDATE OF pstatus1 ON LoadedPin_Suppl_2 "
                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     app::OpenConnection();
     const auto job = makeJob(folder, q("Plain Paper (10/page)"), q("MTN"));
     printing::FrmOut dialog(prepare(job));
     dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
-    closePreviewWhenShown();
+    bool previewShown = false;
+    QTimer::singleShot(0, [&] { previewShown = qobject_cast<report::PreviewDialog *>(QApplication::activeModalWidget()); });
     dialog.ProceedOutput();
+    QTest::qWait(20);
+    EXPECT_FALSE(previewShown);
     EXPECT_FALSE(dialog.marked());
     EXPECT_EQ(printedCount(), 0);
     ASSERT_EQ(services.messages.shown.size(), 1);
     EXPECT_EQ(services.messages.last().icon, svc::Icon::Critical);
     EXPECT_TRUE(services.messages.last().text.contains(q("disk full")));
+    EXPECT_TRUE(services.messages.last().text.contains(q("nothing was shown")));
     EXPECT_EQ(services.messages.last().title, q("Recharge Cards Printing Window"));
 }
 
@@ -282,15 +282,10 @@ TEST_F(OutputDialog, QuotesInValuesMarkOnlyTheIntendedRows)
 {
     app::CurrentUserName() = q("O'Brien' OR '1'='1");
     loadBatch(folder, q("MTN"), q("B'1"), 1, 4);
-    loadBatch(folder, q("MTN"), q("B2"), 1, 4);
-    auto job = makeJob(folder, q("Plain Paper (40/page)"), q("MTN"));
-    // Only the first batch's rows are in the job.
-    QVector<QVariantList> rows;
-    const int batch = job.rows.columns.indexOf(q("indexrt"));
-    for (const auto &row : job.rows.rows)
-        if (row.at(batch).toString() == q("B'1"))
-            rows.append(row);
-    job.rows.rows = rows;
+    loadBatch(folder, q("GLO"), q("B2"), 1, 4);
+    auto job = makeJob(folder, q("Plain Paper (40/page)"), q("MTN' OR '1'='1"));
+    EXPECT_TRUE(job.selection.rows.isEmpty());
+    job = makeJob(folder, q("Plain Paper (40/page)"), q("MTN"));
     printing::FrmOut dialog(prepare(job));
     dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
     closePreviewWhenShown();
@@ -301,7 +296,7 @@ TEST_F(OutputDialog, QuotesInValuesMarkOnlyTheIntendedRows)
     }
 }
 
-TEST_F(OutputDialog, ReprintRecordsTheReprinterAndChangesNoStatus)
+TEST_F(OutputDialog, ReprintRecordsTheReprinterOnExactlyItsVouchersAndChangesNoStatus)
 {
     loadBatch(folder, q("AIRTEL"), q("A1"), 1, 6);
     loadBatch(folder, q("AIRTEL"), q("A2"), 1, 2);
@@ -309,16 +304,19 @@ TEST_F(OutputDialog, ReprintRecordsTheReprinterAndChangesNoStatus)
     const struct {
         const char *mode;
         qint64 from, to;
-        QStringList reprinted; // rows by first number
+        QList<qint64> reprinted; // voucher numbers of batch A1
     } cases[] = {
-        {"Print", 0, 0, {q("1"), q("3"), q("5")}},
-        {"RPrint", 3, 6, {q("3"), q("5")}},
-        {"RPrint", 2, 5, {q("3")}},
+        {"Print", 0, 0, {1, 2, 3, 4, 5, 6}},
+        {"RPrint", 3, 6, {3, 4, 5, 6}},
+        {"RPrint", 2, 5, {2, 3, 4, 5}},
     };
     for (const auto &c : cases) {
         folder.exec(q("UPDATE LoadedPin SET RPrintedby='Nil', RPrintedby1=NULL"));
         auto job = makeJob(folder, q("Plain Paper (10/page)"), q("AIRTEL"));
-        job.rows = folder.connect()->query(q("SELECT * FROM LoadedPin WHERE indexrt='A1' ORDER BY counta"));
+        std::optional<ledger::NumberRange> range;
+        if (c.from > 0)
+            range = ledger::NumberRange{c.from, c.to};
+        job.selection = ledger::selectPrinted(*folder.connect(), ledger::Table::LoadedPin, q("AIRTEL"), q("A1"), range);
         job.reprint = true;
         job.batch = q("A1");
         job.printMode = q(c.mode);
@@ -330,12 +328,17 @@ TEST_F(OutputDialog, ReprintRecordsTheReprinterAndChangesNoStatus)
         closePreviewWhenShown();
         dialog.ProceedOutput();
         auto result = folder.connect()->query(
-            q("SELECT counta FROM LoadedPin WHERE RPrintedby='Bola' AND RPrintedby1='Bola' ORDER BY counta"));
-        QStringList reprinted;
+            q("SELECT counta FROM LoadedPin WHERE indexrt='A1' AND RPrintedby='Bola' UNION "
+              "SELECT counta1 FROM LoadedPin WHERE indexrt='A1' AND RPrintedby1='Bola' ORDER BY 1"));
+        QList<qint64> reprinted;
         for (const auto &row : result.rows)
-            reprinted << row.at(0).toString();
+            reprinted << row.at(0).toLongLong();
         EXPECT_EQ(reprinted, c.reprinted) << c.mode << c.from;
-        EXPECT_EQ(folder.scalar(q("SELECT count(*) FROM LoadedPin WHERE printedby<>'Ada'")).toInt(), 0);
+        EXPECT_EQ(folder.scalar(q("SELECT count(*) FROM LoadedPin WHERE indexrt='A2' AND RPrintedby<>'Nil'")).toInt(),
+                  0);
+        EXPECT_EQ(folder.scalar(q("SELECT count(*) FROM LoadedPin WHERE printedby<>'Ada' OR pstatus<>'Printed'"))
+                      .toInt(),
+                  0);
     }
 }
 
@@ -368,7 +371,7 @@ TEST_F(OutputDialog, ShowOutputRunsTheWholeRoadAndActivatesTheOwner)
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(pdfText(pdf).contains(pinOf(q("E1"), 4)));
     EXPECT_EQ(mark(q("LoadedPin"), q("E1"), 4).status, q("Printed"));
-    EXPECT_EQ(mark(q("LoadedPin_Suppl_2"), q("E1"), 3).status, q("Unused"));
+    EXPECT_EQ(mark(q("LoadedPin_Suppl_2"), q("E1"), 3).status, q("Printed"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 2; }));
 }
 
@@ -387,7 +390,7 @@ TEST_F(OutputDialog, PreviewPrintsAndExportsOrSaysWhyNot)
 {
     loadBatch(folder, q("GLO"), q("G1"), 1, 22);
     auto report = prepare(makeJob(folder, q("Plain Paper (10/page)"), q("GLO")));
-    report::PreviewDialog preview(*report->design, report->job.rows);
+    report::PreviewDialog preview(*report->design, report->rows);
     EXPECT_EQ(preview.pageCount(), 3);
     preview.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview.previewWidget()->pageCount() == 3; }));

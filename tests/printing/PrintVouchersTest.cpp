@@ -3,6 +3,7 @@
 #include "PrintVouchers.h"
 #include "TestSupport.h"
 #include "VoucherJob.h"
+#include "VoucherLedger.h"
 
 #include <gtest/gtest.h>
 
@@ -58,19 +59,23 @@ void insertBatch(const TempAppFolder &folder, const QString &network, const QStr
     tx.commit();
 }
 
-// Marks the first two slots of the batch's rows whose first number is at
-// most upTo printed, in all three tables, as the output dialog does.
+// Marks the vouchers of the batch numbered at most upTo printed, slot by
+// slot in all three tables, as the output dialog does.
 void markPrinted(const TempAppFolder &folder, const QString &batch, int upTo)
 {
-    for (const QString &table :
-         {QStringLiteral("LoadedPin"), QStringLiteral("LoadedPin_Suppl"), QStringLiteral("LoadedPin_Suppl_2")}) {
-        folder.exec(QStringLiteral("UPDATE %1 SET pstatus='Printed', printedby='op' WHERE indexrt=? AND counta<=?")
-                        .arg(table),
-                    {batch, upTo});
-        folder.exec(QStringLiteral("UPDATE %1 SET pstatus1='Printed', printedby1='op'"
-                                   " WHERE indexrt=? AND counta1<=? AND counta1>0")
-                        .arg(table),
-                    {batch, upTo});
+    const struct {
+        const char *table;
+        int perRow;
+    } tables[] = {{"LoadedPin", 2}, {"LoadedPin_Suppl", 3}, {"LoadedPin_Suppl_2", 4}};
+    for (const auto &t : tables) {
+        for (int slot = 0; slot < t.perRow; ++slot) {
+            const QString s = slot == 0 ? QString() : QString::number(slot);
+            const QString printer = slot < 2 ? QStringLiteral(", printedby%1='op'").arg(s) : QString();
+            folder.exec(QStringLiteral("UPDATE %1 SET pstatus%2='Printed'%3 WHERE indexrt=? AND counta%2<=?"
+                                       " AND counta%2>0")
+                            .arg(QLatin1String(t.table), s, printer),
+                        {batch, upTo});
+        }
     }
 }
 
@@ -90,14 +95,15 @@ QString snapshot(const TempAppFolder &folder)
     return all;
 }
 
-// The first voucher numbers of the rows of a result, in order.
-QList<qint64> firstNumbers(const db::Connection::Result &result)
+// The numbers of a set's vouchers, batch by batch, as "batch:n".
+QStringList voucherList(const ledger::VoucherSet &vouchers)
 {
-    const int column = result.columns.indexOf(QStringLiteral("counta"));
-    QList<qint64> numbers;
-    for (const auto &row : result.rows)
-        numbers << row.value(column).toLongLong();
-    return numbers;
+    QStringList out;
+    for (const auto &batch : vouchers.batches())
+        for (const auto &run : batch.runs)
+            for (qint64 n = run.first; n <= run.last; ++n)
+                out << QStringLiteral("%1:%2").arg(batch.batch).arg(n);
+    return out;
 }
 
 } // namespace print_fixture
@@ -247,69 +253,67 @@ protected:
     db::ConnectionPtr connection;
 };
 
-TEST_F(VoucherQueries, StatementForEachPaperTypeAndMode)
+TEST_F(VoucherQueries, SelectionForEachPaperTypeAndScope)
 {
     const QString mtn = QStringLiteral("MTN");
-    const QList<qint64> all2 = {1, 3, 5, 7, 9};     // OLD (1,2),(3,4) and B7 (5,6),(7,8),(9)
-    const QList<qint64> range2 = {5, 7};            // 6..7: rows (5,6) and (7,8)
-    const QList<qint64> all3 = {1, 4, 7};           // OLD (1,2,3),(4); B7 (7,8,9)
-    const QList<qint64> range3 = {7};               // first numbers within 6..7
-    const QList<qint64> all4 = {1, 5, 9};           // OLD (1..4); B7 (5..8),(9)
-    const QList<qint64> range4 = {};                // no first number within 6..7
+    // OLD 1..4 is older but unprinted; B7 has 1..4 printed and 5..9 left.
+    const QStringList all = {QStringLiteral("OLD:1"), QStringLiteral("OLD:2"), QStringLiteral("OLD:3"),
+                             QStringLiteral("OLD:4"), QStringLiteral("B7:5"),  QStringLiteral("B7:6"),
+                             QStringLiteral("B7:7"),  QStringLiteral("B7:8"),  QStringLiteral("B7:9")};
+    const QStringList range = {QStringLiteral("B7:6"), QStringLiteral("B7:7")};
     const struct {
         QString paper;
-        QString table;
-        QList<qint64> all, range;
+        ledger::Table table;
+        int allRows, rangeRows;
     } cases[] = {
-        {QStringLiteral("Plain Paper (10/page)"), QStringLiteral("LoadedPin"), all2, range2},
-        {QStringLiteral("Plain Paper (20/page)"), QStringLiteral("LoadedPin"), all2, range2},
-        {kPlain33, QStringLiteral("LoadedPin_Suppl"), all3, range3},
-        {QStringLiteral("Plain Paper (40/page)"), QStringLiteral("LoadedPin"), all2, range2},
-        {kPlain52, QStringLiteral("LoadedPin_Suppl_2"), all4, range4},
-        {QStringLiteral("Customized Paper (10/page)"), QStringLiteral("LoadedPin"), all2, range2},
-        {QStringLiteral("Customized Paper (20/page)"), QStringLiteral("LoadedPin"), all2, range2},
-        {QStringLiteral("Customized Paper (40/page)"), QStringLiteral("LoadedPin"), all2, range2},
+        // OLD (1,2),(3,4); B7 (5,6),(7,8),(9): 6..7 reads (5,6) and (7,8).
+        {QStringLiteral("Plain Paper (10/page)"), ledger::Table::LoadedPin, 5, 2},
+        {QStringLiteral("Plain Paper (20/page)"), ledger::Table::LoadedPin, 5, 2},
+        // OLD (1,2,3),(4); B7 (4,5,6),(7,8,9), its first row half printed.
+        {kPlain33, ledger::Table::Suppl, 4, 2},
+        {QStringLiteral("Plain Paper (40/page)"), ledger::Table::LoadedPin, 5, 2},
+        // OLD (1..4); B7 (5..8),(9).
+        {kPlain52, ledger::Table::Suppl2, 3, 1},
+        {QStringLiteral("Customized Paper (10/page)"), ledger::Table::LoadedPin, 5, 2},
+        {QStringLiteral("Customized Paper (20/page)"), ledger::Table::LoadedPin, 5, 2},
+        {QStringLiteral("Customized Paper (40/page)"), ledger::Table::LoadedPin, 5, 2},
     };
     ASSERT_EQ(std::size(cases), size_t(paperTypes().size()));
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.paper.toStdString());
         ASSERT_TRUE(paperTypes().contains(c.paper));
-        const auto all = voucherStatement(c.paper, kModeAll, mtn, 6, 7);
-        EXPECT_EQ(all.table, c.table) << c.paper.toStdString();
-        auto rows = connection->query(all.sql, all.params);
-        // Older batches are printed too, sorted among the latest by number.
-        QList<qint64> numbers = firstNumbers(rows);
-        EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << c.paper.toStdString();
-        std::sort(numbers.begin(), numbers.end());
-        EXPECT_EQ(numbers, c.all) << c.paper.toStdString();
-
-        const auto range = voucherStatement(c.paper, kModeRange, mtn, 6, 7);
-        EXPECT_EQ(range.table, c.table);
-        rows = connection->query(range.sql, range.params);
-        numbers = firstNumbers(rows);
-        EXPECT_EQ(numbers, c.range) << c.paper.toStdString();
+        EXPECT_EQ(voucherTable(c.paper), c.table);
+        const auto everything = ledger::selectUnused(*connection, c.table, mtn);
+        EXPECT_EQ(voucherList(everything.vouchers), all);
+        EXPECT_EQ(everything.rows.size(), c.allRows);
+        const auto some = ledger::selectUnused(*connection, c.table, mtn, ledger::NumberRange{6, 7});
+        EXPECT_EQ(voucherList(some.vouchers), range);
+        EXPECT_EQ(some.rows.size(), c.rangeRows);
     }
 }
 
-TEST_F(VoucherQueries, LoadedPinRangeTakesARowThroughEitherNumber)
+TEST_F(VoucherQueries, ARangeTakesExactlyTheUnprintedVouchersInIt)
 {
-    // 4..5: row (3,4) is printed, row (5,6) unused; row (3,4) of OLD is unused.
-    const auto statement = voucherStatement(QStringLiteral("Plain Paper (10/page)"), kModeRange,
-                                            QStringLiteral("MTN"), 4, 5);
-    EXPECT_EQ(firstNumbers(connection->query(statement.sql, statement.params)), (QList<qint64>{3, 5}));
+    // 4..5: B7's 4 is printed and its 5 is not; OLD's 4 is not.
+    const auto selection =
+        ledger::selectUnused(*connection, ledger::Table::LoadedPin, QStringLiteral("MTN"), ledger::NumberRange{4, 5});
+    EXPECT_EQ(voucherList(selection.vouchers), (QStringList{QStringLiteral("OLD:4"), QStringLiteral("B7:5")}));
+    ASSERT_EQ(selection.rows.size(), 2);
+    EXPECT_EQ(selection.rows.at(0).shown, 0b10); // OLD (3,4): its second slot
+    EXPECT_EQ(selection.rows.at(1).shown, 0b01); // B7 (5,6): its first slot
 }
 
 TEST_F(VoucherQueries, HostileNetworkTextMatchesNothing)
 {
     const QString hostile = QStringLiteral("MTN' OR '1'='1");
-    for (const QString &mode : {kModeAll, kModeRange}) {
-        const auto statement = voucherStatement(QStringLiteral("Plain Paper (10/page)"), mode, hostile, 1, 100);
-        EXPECT_TRUE(connection->query(statement.sql, statement.params).rows.isEmpty());
-    }
-    EXPECT_FALSE(rangeHasPrinted(*connection, hostile, 1, 100));
+    EXPECT_TRUE(ledger::selectUnused(*connection, ledger::Table::LoadedPin, hostile).vouchers.isEmpty());
+    EXPECT_TRUE(ledger::selectUnused(*connection, ledger::Table::LoadedPin, hostile, ledger::NumberRange{1, 100})
+                    .vouchers.isEmpty());
+    EXPECT_FALSE(ledger::printedInRange(*connection, hostile, 1, 100));
     EXPECT_FALSE(networkHasVouchers(*connection, hostile));
 }
 
-TEST_F(VoucherQueries, PrintedRangeCheckNeedsBothNumbersOfALatestRow)
+TEST_F(VoucherQueries, PrintedRangeCheckFindsAnyPrintedVoucherOfTheLatestBatch)
 {
     const struct {
         QString network;
@@ -319,39 +323,59 @@ TEST_F(VoucherQueries, PrintedRangeCheckNeedsBothNumbersOfALatestRow)
         {QStringLiteral("MTN"), 1, 2, true},
         {QStringLiteral("MTN"), 1, 100, true},
         {QStringLiteral("MTN"), 3, 4, true},
-        {QStringLiteral("MTN"), 2, 3, false}, // touches (1,2) and (3,4) through one number each
+        {QStringLiteral("MTN"), 2, 3, true},  // one voucher of each of two rows
+        {QStringLiteral("MTN"), 4, 5, true},  // the second voucher of a row only
         {QStringLiteral("MTN"), 5, 9, false},
         {QStringLiteral("mtn"), 1, 2, true},  // codes compare without regard to case
         {QStringLiteral("AIRTEL"), 1, 6, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(rangeHasPrinted(*connection, c.network, c.from, c.to), c.printed)
+        EXPECT_EQ(ledger::printedInRange(*connection, c.network, c.from, c.to), c.printed)
             << c.network.toStdString() << ' ' << c.from << ".." << c.to;
 
-    // Printed rows of an older batch do not count.
+    // Printed vouchers of an older batch do not count.
     markPrinted(folder, QStringLiteral("OLD"), 4);
-    folder.exec(QStringLiteral("UPDATE LoadedPin SET pstatus='Unused' WHERE indexrt='B7'"));
-    EXPECT_FALSE(rangeHasPrinted(*connection, QStringLiteral("MTN"), 1, 4));
+    folder.exec(QStringLiteral("UPDATE LoadedPin SET pstatus='Unused', pstatus1='Unused' WHERE indexrt='B7'"));
+    EXPECT_FALSE(ledger::printedInRange(*connection, QStringLiteral("MTN"), 1, 4));
 }
 
-TEST_F(VoucherQueries, CountsOfTheLatestBatch)
+TEST_F(VoucherQueries, FiguresOfTheLatestBatch)
 {
     EXPECT_TRUE(networkHasVouchers(*connection, QStringLiteral("MTN")));
     EXPECT_FALSE(networkHasVouchers(*connection, QStringLiteral("GLO")));
 
-    const auto loaded = loadedMaxima(*connection, QStringLiteral("MTN"));
-    EXPECT_EQ(loaded.total.toInt(), 9);
-    EXPECT_EQ(loaded.total1.toInt(), 8);
-    EXPECT_EQ(loaded.mtt.toInt(), 1);
-    EXPECT_EQ(largerOf(loaded.total, loaded.total1).toInt(), 9);
+    const auto mtn = ledger::latestFigures(*connection, QStringLiteral("MTN"));
+    EXPECT_EQ(mtn.highest.toInt(), 9);
+    EXPECT_EQ(mtn.lowest.toInt(), 1);
+    EXPECT_EQ(mtn.highestPrinted.toInt(), 4);
+    EXPECT_EQ(mtn.lowestUnused.toInt(), 5);
+    EXPECT_EQ(mtn.unused, 5);
+    EXPECT_EQ(mtn.printed, 4);
 
-    const auto printed = printedMaxima(*connection, QStringLiteral("MTN"));
-    EXPECT_EQ(printed.totalP.toInt(), 3);
-    EXPECT_EQ(printed.totalP1.toInt(), 4);
-    EXPECT_EQ(largerOf(printed.totalP, printed.totalP1).toInt(), 4);
+    const auto airtel = ledger::latestFigures(*connection, QStringLiteral("AIRTEL"));
+    EXPECT_TRUE(airtel.highestPrinted.isNull());
+    EXPECT_EQ(airtel.highest.toInt(), 6);
+    EXPECT_EQ(airtel.unused, 6);
+    const auto glo = ledger::latestFigures(*connection, QStringLiteral("GLO"));
+    EXPECT_TRUE(glo.highest.isNull());
+    EXPECT_EQ(glo.unused, 0);
+}
 
-    const auto none = printedMaxima(*connection, QStringLiteral("AIRTEL"));
-    EXPECT_TRUE(none.totalP.isNull());
-    EXPECT_TRUE(largerOf(none.totalP, none.totalP1).isNull());
-    EXPECT_EQ(largerOf(QVariant(5), QVariant()).toInt(), 5);
+TEST(RangeProposal, NextAfterTheHighestPrintedOrTheLowestLeft)
+{
+    const struct {
+        double highestPrinted, highest;
+        qint64 left;
+        QVariant lowestUnused;
+        double from;
+    } cases[] = {
+        {0, 100, 100, 1, 1},        // nothing printed
+        {20, 100, 80, 21, 21},      // printed in order
+        {100, 100, 0, QVariant(), 101}, // all printed: the all-printed message follows
+        {70, 72, 2, 71, 71},        // the last two left
+        {72, 72, 1, 71, 71},        // 71 left behind a printed 72
+        {100, 100, 20, 11, 11},     // printed out of order: 11..30 left
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(proposedFrom(c.highestPrinted, c.highest, c.left, c.lowestUnused), c.from) << c.highestPrinted;
 }

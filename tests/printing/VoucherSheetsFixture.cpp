@@ -1,4 +1,5 @@
 #include "VoucherSheetsFixture.h"
+#include "PrintVouchers.h"
 #include "VoucherReports.h"
 
 #include <QDir>
@@ -78,24 +79,15 @@ printing::VoucherJob makeJob(const TempAppFolder &folder, const QString &paperTy
     job.printMode = from > 0 ? QStringLiteral("RPrint") : QStringLiteral("Print");
     job.companyName = QStringLiteral("Pelno Ventures");
     job.companyLocation = QStringLiteral("Ikeja");
-    job.table = paperType == QLatin1String("Plain Paper (33/page)")   ? QStringLiteral("LoadedPin_Suppl")
-                : paperType == QLatin1String("Plain Paper (52/page)") ? QStringLiteral("LoadedPin_Suppl_2")
-                                                                      : QStringLiteral("LoadedPin");
     job.from = from;
     job.to = to;
     job.caption = network + QStringLiteral(" Vouchers @ N100.00 - 10 units.");
     job.messageTitle = QStringLiteral("Recharge Cards Printing Window");
     auto connection = folder.connect();
+    std::optional<ledger::NumberRange> range;
     if (from > 0)
-        job.rows = connection->query(QStringLiteral("SELECT * FROM %1 WHERE tnetwork=? AND pstatus='Unused' AND "
-                                                    "((counta BETWEEN ? AND ?) OR (counta1 BETWEEN ? AND ?)) "
-                                                    "ORDER BY counta")
-                                         .arg(job.table),
-                                     {network, from, to, from, to});
-    else
-        job.rows = connection->query(
-            QStringLiteral("SELECT * FROM %1 WHERE tnetwork=? AND pstatus='Unused' ORDER BY counta").arg(job.table),
-            {network});
+        range = ledger::NumberRange{from, to};
+    job.selection = ledger::selectUnused(*connection, printing::voucherTable(paperType), network, range);
     return job;
 }
 

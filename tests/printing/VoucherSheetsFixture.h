@@ -20,8 +20,8 @@ void loadBatch(const testing_support::TempAppFolder &folder, const QString &netw
 QString pinOf(const QString &batch, int n);
 QString serialOf(const QString &batch, int n);
 
-// A job of the network's unused rows (a range job when from > 0: the rows
-// with either number in the range), read from the table of the paper type.
+// A job of the network's unprinted vouchers (a range job of those numbered
+// from..to when from > 0), shown by the rows of the paper type's table.
 printing::VoucherJob makeJob(const testing_support::TempAppFolder &folder, const QString &paperType,
                              const QString &network, qint64 from = 0, qint64 to = 0);
 

@@ -36,11 +36,14 @@ void notePopup(QString *title)
 class MainWindow : public ShellTest {
 protected:
     QAction *action(const char *name) { return child<QAction>(&Form2::instance(), name); }
+    // Unprinted vouchers 1..last of the network, two to a row.
     void addVouchers(const char *network, int last)
     {
-        folder.exec(QStringLiteral("INSERT INTO LoadedPin (tnetwork, lstatus, counta, pstatus, counta1, pstatus1)"
-                                   " VALUES (?, 'Latest', ?, 'Unused', ?, 'Unused')"),
-                    {QString::fromLatin1(network), last - 1, last});
+        for (int n = 1; n <= last; n += 2)
+            folder.exec(QStringLiteral("INSERT INTO LoadedPin (tnetwork, lstatus, counta, pstatus, counta1, pstatus1)"
+                                       " VALUES (?, 'Latest', ?, 'Unused', ?, ?)"),
+                        {QString::fromLatin1(network), n, n + 1 <= last ? n + 1 : 0,
+                         n + 1 <= last ? QVariant(QStringLiteral("Unused")) : QVariant()});
     }
 };
 

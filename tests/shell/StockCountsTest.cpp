@@ -34,7 +34,7 @@ void load(const testing_support::TempAppFolder &folder, const Batch &batch)
 
 class StockCounts : public ShellTest {};
 
-TEST_F(StockCounts, CasesOfTheCountArithmetic)
+TEST_F(StockCounts, VouchersAreCountedOneByOne)
 {
     const struct {
         const char *what;
@@ -44,14 +44,14 @@ TEST_F(StockCounts, CasesOfTheCountArithmetic)
     } cases[] = {
         {"empty", {}, 0, 0},
         {"first load of 200", {{"MTN", "Latest", 1, 200, 0, 0}}, 200, 0},
-        {"range load 51 to 100", {{"MTN", "Latest", 51, 100, 0, 0}}, 100, 0},
+        {"range load 51 to 100", {{"MTN", "Latest", 51, 100, 0, 0}}, 50, 0},
         {"120 of 200 printed and an older printed batch of 150",
          {{"MTN", "Latest", 1, 200, 1, 120}, {"MTN", "Older", 1, 150, 1, 150}}, 80, 270},
-        {"only 101 to 200 printed", {{"MTN", "Latest", 1, 200, 101, 200}}, 0, 200},
-        {"two older printed batches add the larger",
-         {{"MTN", "Older", 1, 150, 1, 150}, {"MTN", "Older", 1, 100, 1, 100}}, 0, 150},
+        {"only 101 to 200 printed", {{"MTN", "Latest", 1, 200, 101, 200}}, 100, 100},
+        {"two older printed batches both count",
+         {{"MTN", "Older", 1, 150, 1, 150}, {"MTN", "Older", 1, 100, 1, 100}}, 0, 250},
         {"older unused counts nowhere", {{"MTN", "Older", 1, 90, 0, 0}}, 0, 0},
-        {"a printed row counts both its slots", {{"MTN", "Latest", 1, 7, 1, 3}}, 3, 4},
+        {"each voucher counts by its own slot", {{"MTN", "Latest", 1, 7, 1, 3}}, 4, 3},
         {"other networks do not count", {{"GLO", "Latest", 1, 50, 1, 10}}, 0, 0},
     };
     for (const auto &c : cases) {
@@ -64,20 +64,26 @@ TEST_F(StockCounts, CasesOfTheCountArithmetic)
     EXPECT_TRUE(services.messages.shown.isEmpty());
 }
 
-TEST_F(StockCounts, LatestMaximumTakesEveryPrintState)
+TEST_F(StockCounts, CountsFollowEveryWriteOfTheTable)
 {
-    // The unprinted count's first term is the highest number among all
-    // "Latest" rows, whatever their print state, a missing one included.
-    load(folder, {"AIRTEL", "Latest", 1, 40, 1, 40});
-    folder.exec(QStringLiteral("INSERT INTO LoadedPin (tnetwork, lstatus, counta, pstatus, counta1)"
-                               " VALUES ('AIRTEL', 'Latest', 71, 'Reserved', 72)"));
-    EXPECT_EQ(stock_counts::GetUnVouchers(QStringLiteral("AIRTEL"), QStringLiteral("Unused")), 72 - 40);
-    folder.exec(QStringLiteral("INSERT INTO LoadedPin (tnetwork, lstatus, counta, pstatus, counta1)"
-                               " VALUES ('AIRTEL', 'Latest', 301, NULL, 302)"));
-    EXPECT_EQ(stock_counts::GetUnVouchers(QStringLiteral("AIRTEL"), QStringLiteral("Unused")), 302 - 40);
-    // Any status other than "Unused" leaves only the printed term.
-    EXPECT_EQ(stock_counts::GetUnVouchers(QStringLiteral("AIRTEL"), QStringLiteral("Printed")), -40);
-    EXPECT_EQ(stock_counts::GetUnVouchers(QStringLiteral("AIRTEL"), QStringLiteral("unused")), -40);
+    load(folder, {"AIRTEL", "Latest", 1, 40, 1, 10});
+    EXPECT_EQ(stock_counts::GetUnVouchers(QStringLiteral("AIRTEL"), QStringLiteral("Unused")), 30);
+    // A slot in neither print state, or an empty slot, counts nowhere.
+    folder.exec(QStringLiteral("INSERT INTO LoadedPin (tnetwork, lstatus, counta, pstatus, counta1, pstatus1)"
+                               " VALUES ('AIRTEL', 'Latest', 71, 'Reserved', 0, NULL)"));
+    EXPECT_EQ(stock_counts::GetUnVouchers(QStringLiteral("AIRTEL"), QStringLiteral("Unused")), 30);
+    // Marks, a new load's "Older" marking and deletes move the counts.
+    folder.exec(QStringLiteral("UPDATE LoadedPin SET pstatus1='Printed' WHERE counta BETWEEN 11 AND 20"));
+    EXPECT_EQ(stock_counts::GetUnVouchers(QStringLiteral("AIRTEL"), QStringLiteral("Unused")), 25);
+    EXPECT_EQ(stock_counts::GetVouchers(QStringLiteral("AIRTEL"), QStringLiteral("Printed")), 15);
+    folder.exec(QStringLiteral("UPDATE LoadedPin SET lstatus='Older' WHERE counta <= 20"));
+    EXPECT_EQ(stock_counts::GetUnVouchers(QStringLiteral("AIRTEL"), QStringLiteral("Unused")), 20);
+    EXPECT_EQ(stock_counts::GetVouchers(QStringLiteral("AIRTEL"), QStringLiteral("Printed")), 15);
+    folder.exec(QStringLiteral("DELETE FROM LoadedPin WHERE counta <= 10"));
+    EXPECT_EQ(stock_counts::GetVouchers(QStringLiteral("AIRTEL"), QStringLiteral("Printed")), 5);
+    // Only "Unused" asks for the unprinted count.
+    EXPECT_EQ(stock_counts::GetUnVouchers(QStringLiteral("AIRTEL"), QStringLiteral("Printed")), 0);
+    EXPECT_EQ(stock_counts::GetUnVouchers(QStringLiteral("AIRTEL"), QStringLiteral("unused")), 0);
 }
 
 TEST_F(StockCounts, SupplementTablesNeverCount)

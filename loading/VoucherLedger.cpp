@@ -1,0 +1,528 @@
+#include "VoucherLedger.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace ledger {
+
+namespace {
+
+// Statuses are compared without regard to letter case, as the database
+// compares them.
+bool isStatus(const QString &value, const QString &status)
+{
+    return value.compare(status, Qt::CaseInsensitive) == 0;
+}
+
+qint64 runTotal(const QVector<Run> &runs)
+{
+    qint64 total = 0;
+    for (const Run &run : runs)
+        total += run.size();
+    return total;
+}
+
+QVector<Run> toRuns(QVector<qint64> numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    QVector<Run> runs;
+    for (qint64 n : std::as_const(numbers)) {
+        if (!runs.isEmpty() && runs.last().last + 1 == n)
+            runs.last().last = n;
+        else
+            runs.append({n, n});
+    }
+    return runs;
+}
+
+QVector<Run> mergeRuns(QVector<Run> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.first < b.first; });
+    QVector<Run> merged;
+    for (const Run &run : std::as_const(runs)) {
+        if (!merged.isEmpty() && run.first <= merged.last().last + 1)
+            merged.last().last = std::max(merged.last().last, run.last);
+        else
+            merged.append(run);
+    }
+    return merged;
+}
+
+QVariant maxOf(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull())
+        return b;
+    if (b.isNull())
+        return a;
+    return a.toLongLong() >= b.toLongLong() ? a : b;
+}
+
+QVariant minOf(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull())
+        return b;
+    if (b.isNull())
+        return a;
+    return a.toLongLong() <= b.toLongLong() ? a : b;
+}
+
+// The highest or lowest number of a batch's vouchers in one print state,
+// slot by slot through the slot indexes of LoadedPin.
+QVariant extreme(db::Connection &connection, const char *fn, const QString &network, const QString &batch,
+                 const QString &status)
+{
+    const QVariant first = connection.scalar(
+        QStringLiteral("SELECT %1(counta) FROM LoadedPin WHERE tnetwork=? AND indexrt=? AND pstatus=? AND counta>0")
+            .arg(QLatin1String(fn)),
+        {network, batch, status});
+    const QVariant second = connection.scalar(
+        QStringLiteral("SELECT %1(counta1) FROM LoadedPin WHERE tnetwork=? AND indexrt=? AND pstatus1=? AND counta1>0")
+            .arg(QLatin1String(fn)),
+        {network, batch, status});
+    return QLatin1String(fn) == QLatin1String("max") ? maxOf(first, second) : minOf(first, second);
+}
+
+bool printedWithin(db::Connection &connection, const QString &network, const QString &batch, qint64 from,
+                   qint64 to)
+{
+    const QVariant first = connection.scalar(
+        QStringLiteral("SELECT 1 FROM LoadedPin WHERE tnetwork=? AND indexrt=? AND pstatus=? AND counta BETWEEN ? AND ?"
+                       " AND counta>0 LIMIT 1"),
+        {network, batch, kPrinted, from, to});
+    if (!first.isNull())
+        return true;
+    const QVariant second = connection.scalar(
+        QStringLiteral("SELECT 1 FROM LoadedPin WHERE tnetwork=? AND indexrt=? AND pstatus1=? AND counta1 BETWEEN ? "
+                       "AND ? AND counta1>0 LIMIT 1"),
+        {network, batch, kPrinted, from, to});
+    return !second.isNull();
+}
+
+// The batches of the network that hold vouchers, in load order, with the
+// tally's counts.
+struct BatchTally {
+    QString batch;
+    QString lstatus;
+    qint64 unused = 0;
+    qint64 printed = 0;
+};
+
+QVector<BatchTally> tallies(db::Connection &connection, const QString &network)
+{
+    QVector<BatchTally> out;
+    db::Cursor cursor(connection,
+                      QStringLiteral("SELECT t.indexrt, t.lstatus, t.unused, t.printed FROM VoucherTally t"
+                                     " WHERE t.tnetwork=? AND (t.unused > 0 OR t.printed > 0)"
+                                     " ORDER BY (SELECT id FROM LoadedPin p WHERE p.tnetwork=t.tnetwork"
+                                     " AND p.indexrt=t.indexrt ORDER BY counta LIMIT 1), t.indexrt"),
+                      {network});
+    while (cursor.next())
+        out.append({cursor.text(0), cursor.text(1), cursor.integer(2), cursor.integer(3)});
+    return out;
+}
+
+// Reads the rows of one batch in table that hold a voucher numbered within
+// range (all when none) in the wanted print state, and adds them to the
+// selection. Rows hold consecutive numbers, so a row with a voucher from..to
+// starts between from - (slots - 1) and to; a row whose first slot a flush
+// emptied starts at 0.
+void selectBatch(db::Connection &connection, Selection &selection, const QString &network, const QString &batch,
+                 const QString &status, std::optional<NumberRange> range)
+{
+    const int slotCount = slotsOf(selection.table);
+    QString columns = QStringLiteral("rowid");
+    for (int slot = 0; slot < slotCount; ++slot)
+        columns += QStringLiteral(", counta%1, pstatus%1").arg(slotSuffix(slot));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE tnetwork=? AND indexrt=?")
+                      .arg(columns, tableName(selection.table));
+    db::Params params{network, batch};
+    if (range) {
+        sql += QStringLiteral(" AND (counta BETWEEN ? AND ? OR counta = 0)");
+        params << range->from - (slotCount - 1) << range->to;
+    }
+    struct Found {
+        qint64 key;
+        SheetRow row;
+    };
+    QVector<Found> found;
+    QVector<qint64> numbers;
+    db::Cursor cursor(connection, sql, params);
+    while (cursor.next()) {
+        SheetRow row{cursor.integer(0), 0};
+        qint64 key = 0;
+        for (int slot = 0; slot < slotCount; ++slot) {
+            const qint64 number = cursor.integer(1 + slot * 2);
+            if (number <= 0 || !isStatus(cursor.text(2 + slot * 2), status))
+                continue;
+            if (range && (number < range->from || number > range->to))
+                continue;
+            row.shown |= quint8(1u << slot);
+            numbers.append(number);
+            if (key == 0)
+                key = number;
+        }
+        if (row.shown)
+            found.append({key, row});
+    }
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        return a.key != b.key ? a.key < b.key : a.row.rowid < b.row.rowid;
+    });
+    for (const Found &f : std::as_const(found))
+        selection.rows.append(f.row);
+    if (!numbers.isEmpty())
+        selection.vouchers.add(network, batch, numbers);
+}
+
+// The statement that marks the vouchers of one run in one table: each slot
+// whose number lies in the run and whose status is from becomes to; the
+// printer columns of the first two slots change with it.
+QString markStatement(Table table, const QString &fromStatus, const QString &toStatus, bool setPrinter)
+{
+    const int slotCount = slotsOf(table);
+    QStringList sets;
+    for (int slot = 0; slot < slotCount; ++slot) {
+        const QString s = slotSuffix(slot);
+        const QString hit =
+            QStringLiteral("(counta%1 BETWEEN ?3 AND ?4 AND pstatus%1 = '%2')").arg(s, fromStatus);
+        sets << QStringLiteral("pstatus%1 = CASE WHEN %2 THEN '%3' ELSE pstatus%1 END").arg(s, hit, toStatus);
+        if (slot < 2) {
+            const QString printer = setPrinter ? QStringLiteral("?5") : (slot == 0 ? QStringLiteral("'Nil'")
+                                                                                     : QStringLiteral("NULL"));
+            sets << QStringLiteral("printedby%1 = CASE WHEN %2 THEN %3 ELSE printedby%1 END").arg(s, hit, printer);
+        }
+    }
+    return QStringLiteral("UPDATE %1 SET %2 WHERE tnetwork = ?1 AND indexrt = ?2"
+                          " AND (counta BETWEEN ?3 - %3 AND ?4 OR counta = 0)")
+        .arg(tableName(table), sets.join(QStringLiteral(", ")))
+        .arg(slotCount - 1);
+}
+
+qint64 tallyOf(db::Connection &connection, const QString &network, const QString &batch, const char *column)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT IFNULL(sum(%1), 0) FROM VoucherTally WHERE tnetwork=? AND indexrt=?")
+                    .arg(QLatin1String(column)),
+                {network, batch})
+        .toLongLong();
+}
+
+// Moves every voucher of the set from one print state to the other in all
+// three tables. LoadedPin holds every voucher once, so the tally's change
+// proves that each voucher was in the expected state.
+void moveStatus(db::Connection &connection, const VoucherSet &vouchers, const QString &fromStatus,
+                const QString &toStatus, const QString &user)
+{
+    const bool toPrinted = toStatus == kPrinted;
+    const char *fromColumn = toPrinted ? "unused" : "printed";
+    for (const BatchVouchers &batch : vouchers.batches()) {
+        const qint64 before = tallyOf(connection, batch.network, batch.batch, fromColumn);
+        for (Table table : kTables) {
+            const QString sql = markStatement(table, fromStatus, toStatus, toPrinted);
+            for (const Run &run : batch.runs) {
+                db::Params params{batch.network, batch.batch, run.first, run.last};
+                if (toPrinted)
+                    params << user;
+                connection.execute(sql, params);
+            }
+        }
+        const qint64 after = tallyOf(connection, batch.network, batch.batch, fromColumn);
+        if (before - after != batch.count())
+            throw db::DbError(
+                QStringLiteral("Some vouchers of batch %1 are no longer %2; nothing was changed.")
+                    .arg(batch.batch, fromStatus == kUnused ? QStringLiteral("unprinted") : QStringLiteral("printed")));
+    }
+}
+
+} // namespace
+
+QString tableName(Table table)
+{
+    switch (table) {
+    case Table::LoadedPin: return QStringLiteral("LoadedPin");
+    case Table::Suppl: return QStringLiteral("LoadedPin_Suppl");
+    case Table::Suppl2: return QStringLiteral("LoadedPin_Suppl_2");
+    }
+    return QStringLiteral("LoadedPin");
+}
+
+int slotsOf(Table table)
+{
+    switch (table) {
+    case Table::LoadedPin: return 2;
+    case Table::Suppl: return 3;
+    case Table::Suppl2: return 4;
+    }
+    return 2;
+}
+
+Table tableNamed(const QString &name)
+{
+    for (Table table : kTables)
+        if (tableName(table).compare(name, Qt::CaseInsensitive) == 0)
+            return table;
+    return Table::LoadedPin;
+}
+
+QString slotSuffix(int slot)
+{
+    return slot == 0 ? QString() : QString::number(slot);
+}
+
+qint64 BatchVouchers::count() const
+{
+    return runTotal(runs);
+}
+
+bool BatchVouchers::contains(qint64 number) const
+{
+    auto it = std::upper_bound(runs.cbegin(), runs.cend(), number,
+                               [](qint64 n, const Run &run) { return n < run.first; });
+    if (it == runs.cbegin())
+        return false;
+    --it;
+    return number <= it->last;
+}
+
+void VoucherSet::add(const QString &network, const QString &batch, QVector<qint64> numbers)
+{
+    const QVector<Run> runs = toRuns(std::move(numbers));
+    if (runs.isEmpty())
+        return;
+    for (BatchVouchers &entry : m_batches) {
+        if (entry.network.compare(network, Qt::CaseInsensitive) == 0
+            && entry.batch.compare(batch, Qt::CaseInsensitive) == 0) {
+            entry.runs = mergeRuns(entry.runs + runs);
+            return;
+        }
+    }
+    m_batches.append({network, batch, runs});
+}
+
+qint64 VoucherSet::count() const
+{
+    qint64 total = 0;
+    for (const BatchVouchers &batch : m_batches)
+        total += batch.count();
+    return total;
+}
+
+const BatchVouchers *VoucherSet::find(const QString &network, const QString &batch) const
+{
+    for (const BatchVouchers &entry : m_batches)
+        if (entry.network.compare(network, Qt::CaseInsensitive) == 0
+            && entry.batch.compare(batch, Qt::CaseInsensitive) == 0)
+            return &entry;
+    return nullptr;
+}
+
+bool VoucherSet::contains(const QString &network, const QString &batch, qint64 number) const
+{
+    const BatchVouchers *entry = find(network, batch);
+    return entry && entry->contains(number);
+}
+
+qint64 unprintedCount(db::Connection &connection, const QString &network)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT IFNULL(sum(unused), 0) FROM VoucherTally WHERE tnetwork=? AND lstatus=?"),
+                {network, kLatest})
+        .toLongLong();
+}
+
+qint64 printedCount(db::Connection &connection, const QString &network)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT IFNULL(sum(printed), 0) FROM VoucherTally WHERE tnetwork=?"
+                               " AND lstatus IN (?, ?)"),
+                {network, kLatest, kOlder})
+        .toLongLong();
+}
+
+bool hasUnused(db::Connection &connection, const QString &network)
+{
+    return hasStatus(connection, kUnused, network);
+}
+
+bool hasStatus(db::Connection &connection, const QString &status, const QString &network)
+{
+    const QString column = isStatus(status, kPrinted) ? QStringLiteral("printed") : QStringLiteral("unused");
+    if (network.isEmpty())
+        return !connection.scalar(QStringLiteral("SELECT 1 FROM VoucherTally WHERE %1 > 0 LIMIT 1").arg(column))
+                    .isNull();
+    return !connection
+                .scalar(QStringLiteral("SELECT 1 FROM VoucherTally WHERE tnetwork=? AND %1 > 0 LIMIT 1").arg(column),
+                        {network})
+                .isNull();
+}
+
+bool batchInUse(db::Connection &connection, const QString &batch)
+{
+    return !connection.scalar(QStringLiteral("SELECT 1 FROM LoadedPin WHERE indexrt=? LIMIT 1"), {batch}).isNull();
+}
+
+QStringList latestBatches(db::Connection &connection, const QString &network)
+{
+    QStringList out;
+    for (const BatchTally &t : tallies(connection, network))
+        if (isStatus(t.lstatus, kLatest))
+            out << t.batch;
+    return out;
+}
+
+Figures batchFigures(db::Connection &connection, const QString &network, const QString &batch)
+{
+    Figures f;
+    const QVariant highUnused = extreme(connection, "max", network, batch, kUnused);
+    f.highestPrinted = extreme(connection, "max", network, batch, kPrinted);
+    f.highest = maxOf(highUnused, f.highestPrinted);
+    f.lowestUnused = extreme(connection, "min", network, batch, kUnused);
+    f.lowest = minOf(f.lowestUnused, extreme(connection, "min", network, batch, kPrinted));
+    f.unused = tallyOf(connection, network, batch, "unused");
+    f.printed = tallyOf(connection, network, batch, "printed");
+    return f;
+}
+
+Figures latestFigures(db::Connection &connection, const QString &network)
+{
+    Figures all;
+    for (const QString &batch : latestBatches(connection, network)) {
+        const Figures f = batchFigures(connection, network, batch);
+        all.highest = maxOf(all.highest, f.highest);
+        all.lowest = minOf(all.lowest, f.lowest);
+        all.highestPrinted = maxOf(all.highestPrinted, f.highestPrinted);
+        all.lowestUnused = minOf(all.lowestUnused, f.lowestUnused);
+        all.unused += f.unused;
+        all.printed += f.printed;
+    }
+    return all;
+}
+
+bool printedInRange(db::Connection &connection, const QString &network, qint64 from, qint64 to)
+{
+    for (const QString &batch : latestBatches(connection, network))
+        if (printedWithin(connection, network, batch, from, to))
+            return true;
+    return false;
+}
+
+Selection selectUnused(db::Connection &connection, Table table, const QString &network,
+                       std::optional<NumberRange> range)
+{
+    Selection selection;
+    selection.table = table;
+    for (const BatchTally &t : tallies(connection, network))
+        if (t.unused > 0)
+            selectBatch(connection, selection, network, t.batch, kUnused, range);
+    return selection;
+}
+
+Selection selectPrinted(db::Connection &connection, Table table, const QString &network, const QString &batch,
+                        std::optional<NumberRange> range)
+{
+    Selection selection;
+    selection.table = table;
+    selectBatch(connection, selection, network, batch, kPrinted, range);
+    return selection;
+}
+
+MarkReceipt markPrinted(db::Connection &connection, const VoucherSet &vouchers, const QString &user)
+{
+    MarkReceipt receipt;
+    if (vouchers.isEmpty())
+        return receipt;
+    db::Transaction transaction(connection);
+    moveStatus(connection, vouchers, kUnused, kPrinted, user);
+    transaction.commit();
+    receipt.kind = MarkReceipt::Kind::Printed;
+    receipt.vouchers = vouchers;
+    receipt.user = user;
+    return receipt;
+}
+
+MarkReceipt markReprinted(db::Connection &connection, const VoucherSet &vouchers, const QString &user)
+{
+    MarkReceipt receipt;
+    if (vouchers.isEmpty())
+        return receipt;
+    db::Transaction transaction(connection);
+    for (const BatchVouchers &batch : vouchers.batches()) {
+        for (const Run &run : batch.runs) {
+            // What the re-printer columns held, for taking the marks back,
+            // and a proof that every voucher of the run is printed.
+            db::Cursor rows(connection,
+                            QStringLiteral("SELECT rowid, counta, pstatus, counta1, pstatus1, RPrintedby, RPrintedby1"
+                                           " FROM LoadedPin WHERE tnetwork=? AND indexrt=?"
+                                           " AND (counta BETWEEN ? AND ? OR counta = 0) ORDER BY rowid"),
+                            {batch.network, batch.batch, run.first - 1, run.last});
+            qint64 printed = 0;
+            while (rows.next()) {
+                bool hit = false;
+                for (int slot = 0; slot < 2; ++slot) {
+                    const qint64 number = rows.integer(1 + slot * 2);
+                    if (number >= run.first && number <= run.last) {
+                        hit = true;
+                        if (isStatus(rows.text(2 + slot * 2), kPrinted))
+                            ++printed;
+                    }
+                }
+                if (!hit)
+                    continue;
+                const qint64 rowid = rows.integer(0);
+                const QVariant r0 = rows.value(5);
+                const QVariant r1 = rows.value(6);
+                if (!receipt.previous.isEmpty()) {
+                    MarkReceipt::Previous &last = receipt.previous.last();
+                    if (last.lastRow + 1 == rowid && last.reprinter == r0 && last.reprinter1 == r1
+                        && last.reprinter.isNull() == r0.isNull() && last.reprinter1.isNull() == r1.isNull()) {
+                        last.lastRow = rowid;
+                        continue;
+                    }
+                }
+                receipt.previous.append({rowid, rowid, r0, r1});
+            }
+            if (printed != run.size())
+                throw db::DbError(QStringLiteral("Some vouchers of batch %1 are not printed; nothing was changed.")
+                                      .arg(batch.batch));
+            connection.execute(
+                QStringLiteral("UPDATE LoadedPin SET"
+                               " RPrintedby = CASE WHEN counta BETWEEN ?3 AND ?4 AND pstatus = 'Printed'"
+                               "  THEN ?5 ELSE RPrintedby END,"
+                               " RPrintedby1 = CASE WHEN counta1 BETWEEN ?3 AND ?4 AND pstatus1 = 'Printed'"
+                               "  THEN ?5 ELSE RPrintedby1 END"
+                               " WHERE tnetwork = ?1 AND indexrt = ?2 AND (counta BETWEEN ?3 - 1 AND ?4 OR counta = 0)"),
+                {batch.network, batch.batch, run.first, run.last, user});
+        }
+    }
+    transaction.commit();
+    receipt.kind = MarkReceipt::Kind::Reprinted;
+    receipt.vouchers = vouchers;
+    receipt.user = user;
+    return receipt;
+}
+
+void takeBack(db::Connection &connection, const MarkReceipt &receipt)
+{
+    if (receipt.kind == MarkReceipt::Kind::None)
+        return;
+    db::Transaction transaction(connection);
+    if (receipt.kind == MarkReceipt::Kind::Printed) {
+        moveStatus(connection, receipt.vouchers, kPrinted, kUnused, receipt.user);
+    } else {
+        for (const MarkReceipt::Previous &p : receipt.previous)
+            connection.execute(
+                QStringLiteral("UPDATE LoadedPin SET RPrintedby=?, RPrintedby1=? WHERE rowid BETWEEN ? AND ?"),
+                {p.reprinter, p.reprinter1, p.firstRow, p.lastRow});
+    }
+    transaction.commit();
+}
+
+bool pinRegistered(db::Connection &connection, const QString &network, const QByteArray &key)
+{
+    return !connection
+                .scalar(QStringLiteral("SELECT 1 FROM PinRegister WHERE tnetwork=? AND pinkey=?"), {network, key})
+                .isNull();
+}
+
+} // namespace ledger

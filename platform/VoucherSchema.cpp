@@ -1,0 +1,145 @@
+#include "VoucherSchema.h"
+
+#include "AppDb.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <QFile>
+
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace schema {
+
+namespace {
+
+QString resourceText(const QString &name)
+{
+    initSchemaResource();
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// Indexes of earlier versions, led by the first slot's status: a voucher's
+// state is its own slot's now, and the counts come from the tally.
+const char *const kOldIndexes[] = {"ix_loadedpin_stock0", "ix_loadedpin_stock1", "ix_loadedpin_batch",
+                                   "ix_loadedpin_net_batch", "ix_loadedpin_print", "ix_suppl_print",
+                                   "ix_suppl_batch", "ix_suppl2_print", "ix_suppl2_batch"};
+
+// Earlier versions marked only the first two slots of a row in the wider
+// tables; a voucher printed in LoadedPin is printed in every table.
+void bringSlotsInStep(db::Connection &connection)
+{
+    const struct {
+        const char *table;
+        int slotCount;
+    } tables[] = {{"LoadedPin_Suppl", 3}, {"LoadedPin_Suppl_2", 4}};
+    for (const auto &t : tables) {
+        const QString table = QLatin1String(t.table);
+        for (int slot = 0; slot < t.slotCount; ++slot) {
+            const QString s = slot == 0 ? QString() : QString::number(slot);
+            // A row holds consecutive numbers, so the LoadedPin row of
+            // voucher n starts at n (its first slot) or at n - 1 (its second).
+            const QString printedRow =
+                QStringLiteral("FROM LoadedPin p WHERE p.tnetwork = %1.tnetwork AND p.indexrt = %1.indexrt"
+                               " AND ((p.counta = %1.counta%2 AND p.pstatus = 'Printed')"
+                               " OR (p.counta = %1.counta%2 - 1 AND p.counta1 = %1.counta%2 AND p.pstatus1 = 'Printed'))")
+                    .arg(table, s);
+            // Only the first two slots have a printer column of their own.
+            const QString printer =
+                slot < 2 ? QStringLiteral(", printedby%1 = (SELECT CASE WHEN p.counta = %2.counta%1 THEN p.printedby"
+                                          " ELSE p.printedby1 END %3 LIMIT 1)")
+                               .arg(s, table, printedRow)
+                         : QString();
+            connection.execute(QStringLiteral("UPDATE %1 SET pstatus%2 = 'Printed'%3"
+                                              " WHERE counta%2 > 0 AND pstatus%2 = 'Unused' AND EXISTS (SELECT 1 %4)")
+                                   .arg(table, s, printer, printedRow));
+        }
+    }
+}
+
+void fillTally(db::Connection &connection)
+{
+    connection.execute(QStringLiteral("DELETE FROM VoucherTally"));
+    connection.execute(QStringLiteral(
+        "INSERT INTO VoucherTally (tnetwork, indexrt, lstatus, unused, printed) "
+        "SELECT net, batch, ls, sum(st = 'Unused'), sum(st = 'Printed') FROM ("
+        " SELECT IFNULL(tnetwork, '') AS net, IFNULL(indexrt, '') AS batch, IFNULL(lstatus, '') AS ls,"
+        "  IFNULL(pstatus, '') COLLATE NOCASE AS st FROM LoadedPin WHERE counta > 0"
+        " UNION ALL"
+        " SELECT IFNULL(tnetwork, ''), IFNULL(indexrt, ''), IFNULL(lstatus, ''),"
+        "  IFNULL(pstatus1, '') COLLATE NOCASE FROM LoadedPin WHERE counta1 > 0)"
+        " GROUP BY net, batch, ls HAVING sum(st = 'Unused') + sum(st = 'Printed') > 0"));
+}
+
+void fillRegister(db::Connection &connection)
+{
+    db::Cursor pins(connection, QStringLiteral("SELECT tnetwork, RPin, counta, RPin1, counta1 FROM LoadedPin"));
+    while (pins.next()) {
+        for (int slot = 0; slot < 2; ++slot) {
+            const QString pin = pins.text(1 + slot * 2);
+            if (pins.integer(2 + slot * 2) <= 0 || pin.trimmed().isEmpty())
+                continue;
+            connection.execute(QStringLiteral("INSERT OR IGNORE INTO PinRegister (tnetwork, pinkey) VALUES (?, ?)"),
+                               {pins.text(0), pinKey(pin)});
+        }
+    }
+}
+
+} // namespace
+
+QString tablesSql()
+{
+    return resourceText(QStringLiteral(":/schema.sql"));
+}
+
+QString ledgerSql()
+{
+    return resourceText(QStringLiteral(":/schema-ledger.sql"));
+}
+
+int version(db::Connection &connection)
+{
+    return int(connection.scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+}
+
+void upgrade(db::Connection &connection)
+{
+    if (version(connection) >= kVersion)
+        return;
+    const QString ledger = ledgerSql();
+    if (ledger.isEmpty())
+        throw db::DbError(QStringLiteral("The voucher schema is missing from the program."));
+    db::Transaction transaction(connection);
+    for (const char *index : kOldIndexes)
+        connection.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
+    connection.executeScript(ledger);
+    bringSlotsInStep(connection);
+    fillTally(connection);
+    fillRegister(connection);
+    transaction.commit();
+}
+
+QByteArray pinKey(const QString &pin)
+{
+    static const QByteArray key = [] {
+        const QByteArray secret = QByteArrayLiteral("cardmill pin register\n") + app::databasePassword().toUtf8();
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_Digest(secret.constData(), size_t(secret.size()), digest, &size, EVP_sha256(), nullptr);
+        return QByteArray(reinterpret_cast<const char *>(digest), int(size));
+    }();
+    const QByteArray text = pin.trimmed().toUpper().toUtf8();
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    HMAC(EVP_sha256(), key.constData(), int(key.size()), reinterpret_cast<const unsigned char *>(text.constData()),
+         size_t(text.size()), mac, &size);
+    return QByteArray(reinterpret_cast<const char *>(mac), 16);
+}
+
+} // namespace schema

@@ -1,0 +1,35 @@
+// The database's voucher schema: its version, the upgrade of a database made
+// by an earlier version, and the keys of the PIN register.
+#pragma once
+
+#include "Database.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace schema {
+
+// The version a current database carries in its user_version.
+inline constexpr int kVersion = 2;
+
+// The tables (schema.sql) and the voucher ledger's indexes, tally and
+// register (schema-ledger.sql), as built into the program.
+QString tablesSql();
+QString ledgerSql();
+
+// The database's user_version. Throws db::DbError.
+int version(db::Connection &connection);
+
+// Brings a database of an earlier version up to date in one transaction:
+// the old status indexes give way to the ledger's indexes, the tally is
+// built from LoadedPin, every stored PIN is registered, and the statuses of
+// LoadedPin_Suppl and LoadedPin_Suppl_2 are brought in step with LoadedPin
+// voucher by voucher. A current database is left alone. Throws db::DbError;
+// nothing changes then.
+void upgrade(db::Connection &connection);
+
+// The keyed hash (16 bytes) under which a PIN is registered: never the PIN
+// itself. Blanks around the PIN and letter case do not count.
+QByteArray pinKey(const QString &pin);
+
+} // namespace schema
