@@ -123,6 +123,19 @@ QVector<BatchTally> tallies(db::Connection &connection, const QString &network)
     return out;
 }
 
+// The rows of a batch in table that can hold a voucher numbered ?3..?4
+// (network ?1, batch ?2): a row holds consecutive numbers, so its first
+// number lies between ?3 - (slots - 1) and ?4, or it is 0 where a flush
+// emptied the first slot. Two index ranges, as one condition on rowid.
+QString rowsWithin(Table table)
+{
+    return QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE tnetwork = ?1 AND indexrt = ?2"
+                          " AND counta BETWEEN ?3 - %2 AND ?4"
+                          " UNION ALL SELECT rowid FROM %1 WHERE tnetwork = ?1 AND indexrt = ?2 AND counta = 0)")
+        .arg(tableName(table))
+        .arg(slotsOf(table) - 1);
+}
+
 // Reads the rows of one batch in table that hold a voucher numbered within
 // range (all when none) in the wanted print state, and adds them to the
 // selection. Rows hold consecutive numbers, so a row with a voucher from..to
@@ -135,12 +148,12 @@ void selectBatch(db::Connection &connection, Selection &selection, const QString
     QString columns = QStringLiteral("rowid");
     for (int slot = 0; slot < slotCount; ++slot)
         columns += QStringLiteral(", counta%1, pstatus%1").arg(slotSuffix(slot));
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE tnetwork=? AND indexrt=?")
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE tnetwork = ?1 AND indexrt = ?2")
                       .arg(columns, tableName(selection.table));
     db::Params params{network, batch};
     if (range) {
-        sql += QStringLiteral(" AND (counta BETWEEN ? AND ? OR counta = 0)");
-        params << range->from - (slotCount - 1) << range->to;
+        sql += QStringLiteral(" AND ") + rowsWithin(selection.table);
+        params << range->from << range->to;
     }
     struct Found {
         qint64 key;
@@ -193,10 +206,8 @@ QString markStatement(Table table, const QString &fromStatus, const QString &toS
             sets << QStringLiteral("printedby%1 = CASE WHEN %2 THEN %3 ELSE printedby%1 END").arg(s, hit, printer);
         }
     }
-    return QStringLiteral("UPDATE %1 SET %2 WHERE tnetwork = ?1 AND indexrt = ?2"
-                          " AND (counta BETWEEN ?3 - %3 AND ?4 OR counta = 0)")
-        .arg(tableName(table), sets.join(QStringLiteral(", ")))
-        .arg(slotCount - 1);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        .arg(tableName(table), sets.join(QStringLiteral(", ")), rowsWithin(table));
 }
 
 qint64 tallyOf(db::Connection &connection, const QString &network, const QString &batch, const char *column)
@@ -453,9 +464,9 @@ MarkReceipt markReprinted(db::Connection &connection, const VoucherSet &vouchers
             // and a proof that every voucher of the run is printed.
             db::Cursor rows(connection,
                             QStringLiteral("SELECT rowid, counta, pstatus, counta1, pstatus1, RPrintedby, RPrintedby1"
-                                           " FROM LoadedPin WHERE tnetwork=? AND indexrt=?"
-                                           " AND (counta BETWEEN ? AND ? OR counta = 0) ORDER BY rowid"),
-                            {batch.network, batch.batch, run.first - 1, run.last});
+                                           " FROM LoadedPin WHERE %1 ORDER BY rowid")
+                                .arg(rowsWithin(Table::LoadedPin)),
+                            {batch.network, batch.batch, run.first, run.last});
             qint64 printed = 0;
             while (rows.next()) {
                 bool hit = false;
@@ -490,8 +501,8 @@ MarkReceipt markReprinted(db::Connection &connection, const VoucherSet &vouchers
                                " RPrintedby = CASE WHEN counta BETWEEN ?3 AND ?4 AND pstatus = 'Printed'"
                                "  THEN ?5 ELSE RPrintedby END,"
                                " RPrintedby1 = CASE WHEN counta1 BETWEEN ?3 AND ?4 AND pstatus1 = 'Printed'"
-                               "  THEN ?5 ELSE RPrintedby1 END"
-                               " WHERE tnetwork = ?1 AND indexrt = ?2 AND (counta BETWEEN ?3 - 1 AND ?4 OR counta = 0)"),
+                               "  THEN ?5 ELSE RPrintedby1 END WHERE ")
+                    + rowsWithin(Table::LoadedPin),
                 {batch.network, batch.batch, run.first, run.last, user});
         }
     }

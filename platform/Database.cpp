@@ -274,6 +274,12 @@ void Connection::close()
     --g_openCount;
 }
 
+void Connection::setBusyTimeout(int milliseconds)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
 int Connection::openCount()
 {
     return g_openCount.load();

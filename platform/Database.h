@@ -72,6 +72,9 @@ public:
     bool inTransaction() const;
 
     sqlite3 *handle() const { return m_db; }
+    // How long a statement waits for another process's lock before it
+    // fails with "database is locked" (5 s after open).
+    void setBusyTimeout(int milliseconds);
 
     // Number of Connection objects currently opened in this process (tests).
     static int openCount();

@@ -180,6 +180,43 @@ TEST_F(LoadPass, RejectedRecordsTakeNoNumber)
     EXPECT_EQ(slotNumbers(S("LoadedPin"), 2), (Rows{{1, 2}, {3, 0}}));
 }
 
+TEST_F(LoadPass, APinStoredBeforeIsNeverStoredAgain)
+{
+    // The same file under a second batch reference stores nothing.
+    ASSERT_EQ(load(S("AIRTEL"), file(S("AIRTEL"), 6), S("A1")).stored, 6);
+    folder.exec(S("UPDATE LoadedPin SET pstatus='Printed', pstatus1='Printed'"));
+    const PassResult again = load(S("AIRTEL"), file(S("AIRTEL"), 6), S("A2"));
+    EXPECT_EQ(again.status, PassResult::Status::NothingStored);
+    EXPECT_EQ(again.duplicates, 6);
+    EXPECT_EQ(again.accepted, 0);
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt='A2'")), 0);
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE lstatus='Older'")), 0); // rolled back whole
+
+    // A file whose first half is stored: the other half, numbered from 1.
+    const PassResult half = load(S("AIRTEL"), file(S("AIRTEL"), 12), S("A3"));
+    EXPECT_EQ(half.status, PassResult::Status::Stored);
+    EXPECT_EQ(half.duplicates, 6);
+    EXPECT_EQ(half.accepted, 6);
+    EXPECT_EQ(half.stored, 6);
+    EXPECT_EQ(slotNumbers(S("LoadedPin"), 2).mid(3), (Rows{{1, 2}, {3, 4}, {5, 6}}));
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin a, LoadedPin b WHERE a.indexrt='A3' AND b.indexrt='A1'"
+                      " AND (a.RPin IN (b.RPin, b.RPin1) OR a.RPin1 IN (b.RPin, b.RPin1))")),
+              0);
+
+    // A PIN twice in one file is stored once; other networks are apart.
+    QList<QByteArray> lines = pinfiles::records(S("GLO"), 3);
+    lines << pinfiles::record(S("GLO"), 2);
+    pinfiles::writeFile(folder.file(S("twice.txt")), lines);
+    const PassResult twice = load(S("GLO"), folder.file(S("twice.txt")), S("G1"));
+    EXPECT_EQ(twice.stored, 3);
+    EXPECT_EQ(twice.duplicates, 1);
+    EXPECT_EQ(count(S("SELECT count(*) FROM PinRegister")), 15);
+    // Only keys are kept, never the PINs.
+    const QString pin = folder.scalar(S("SELECT RPin FROM LoadedPin WHERE indexrt='G1' AND counta=1")).toString();
+    EXPECT_EQ(count(S("SELECT count(*) FROM PinRegister WHERE pinkey LIKE ?"), {QStringLiteral("%") + pin + QStringLiteral("%")}),
+              0);
+}
+
 TEST_F(LoadPass, MarksOnlyItsOwnNetworksEarlierRowsOlder)
 {
     ASSERT_EQ(load(S("MTN"), file(S("MTN"), 3), S("OLD1")).status, PassResult::Status::Stored);

@@ -382,6 +382,35 @@ TEST_F(Frmcreate, AFileWithoutAVoucherSaysSoAndLeavesTheWindowReady)
     EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE lstatus='Older'")), 1);
 }
 
+TEST_F(Frmcreate, PinsLoadedBeforeAreSkippedAndCounted)
+{
+    load(writePins(S("MTN"), 20), "OptMtn", S("M1"));
+    timer()->start(1);
+    ASSERT_TRUE(waitForMessage(S("loaded successfully")));
+    folder.exec(S("UPDATE LoadedPin SET pstatus='Printed', pstatus1='Printed'"));
+
+    // The same file again under another reference: nothing is loaded.
+    click("gxbutton3");
+    window = &frmcreate::instance();
+    services.messages.clear();
+    load(writePins(S("MTN"), 20), "OptMtn", S("M2"));
+    EXPECT_EQ(services.messages.last().text,
+              S("All 20 MTN PINs of the selected file are already loaded. No voucher was loaded."));
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt='M2'")), 0);
+
+    // A file with ten PINs stored before and ten new ones.
+    services.messages.clear();
+    pinfiles::writeFile(folder.file(S("more.txt")), pinfiles::records(S("MTN"), 20, "100", 11));
+    pickFile(folder.file(S("more.txt")));
+    click("gxbutton1");
+    timer()->start(1);
+    ASSERT_TRUE(waitForMessage(S("loaded successfully")));
+    EXPECT_TRUE(services.messages.last().text.endsWith(S("Units Loaded: 10\nDenomination: N100\n\n"
+                                                         "PINs already loaded, not loaded again: 10")))
+        << services.messages.last().text.toStdString();
+    EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt='M2'")), 5);
+}
+
 TEST_F(Frmcreate, AFailedWriteRollsBackAndLeavesTheWindowReady)
 {
     folder.exec(S("CREATE TRIGGER refuse BEFORE INSERT ON LoadedPin_Suppl WHEN NEW.counta = 4 "

@@ -1,0 +1,219 @@
+// The voucher ledger's marks and their taking back, its refusals, and the
+// upgrade of a database made by an earlier version.
+#include "TestSupport.h"
+#include "VoucherLedger.h"
+#include "VoucherSchema.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::TempAppFolder;
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Vouchers first..last of a batch in the three tables, as a load writes them.
+void insertBatch(const TempAppFolder &folder, const QString &network, const QString &batch, int first, int last)
+{
+    auto connection = folder.connect();
+    db::Transaction tx(*connection);
+    for (ledger::Table table : ledger::kTables) {
+        const int width = ledger::slotsOf(table);
+        for (int start = first; start <= last; start += width) {
+            QStringList columns = {S("tnetwork"), S("indexrt"), S("lstatus"), S("printedby"), S("RPrintedby")};
+            db::Params values = {network, batch, S("Latest"), S("Nil"), S("Nil")};
+            for (int slot = 0; slot < width; ++slot) {
+                const QString s = ledger::slotSuffix(slot);
+                const int n = start + slot;
+                if (n <= last) {
+                    columns << S("indexno") + s << S("RPin") + s << S("serial") + s << S("counta") + s
+                            << S("pstatus") + s;
+                    values << QStringLiteral("%1-%2").arg(batch).arg(n) << QStringLiteral("PIN-%1-%2").arg(batch).arg(n)
+                           << QStringLiteral("S%1").arg(n) << n << S("Unused");
+                } else {
+                    columns << S("RPin") + s << S("serial") + s << S("counta") + s;
+                    values << S(" ") << S(" ") << 0;
+                }
+            }
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i)
+                marks << S("?");
+            connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(ledger::tableName(table), columns.join(QLatin1Char(',')),
+                                         marks.join(QLatin1Char(','))),
+                                values);
+        }
+    }
+    tx.commit();
+}
+
+// Every value of the three voucher tables and the tally.
+QString snapshot(const TempAppFolder &folder)
+{
+    QString all;
+    auto connection = folder.connect();
+    for (const QString &table : {S("LoadedPin"), S("LoadedPin_Suppl"), S("LoadedPin_Suppl_2"), S("VoucherTally")}) {
+        const auto result = connection->query(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(table));
+        for (const auto &row : result.rows) {
+            for (const auto &value : row)
+                all += (value.isNull() ? S("<null>") : value.toString()) + QLatin1Char('|');
+            all += QLatin1Char('\n');
+        }
+    }
+    return all;
+}
+
+ledger::VoucherSet setOf(const QString &network, const QString &batch, const QVector<qint64> &numbers)
+{
+    ledger::VoucherSet set;
+    set.add(network, batch, numbers);
+    return set;
+}
+
+} // namespace
+
+TEST(VoucherSet, RunsAndMembership)
+{
+    ledger::VoucherSet set;
+    set.add(S("MTN"), S("B1"), {9, 1, 2, 3, 7, 2, 8});
+    set.add(S("mtn"), S("b1"), {4});
+    ASSERT_EQ(set.batches().size(), 1);
+    EXPECT_EQ(set.batches().first().runs, (QVector<ledger::Run>{{1, 4}, {7, 9}}));
+    EXPECT_EQ(set.count(), 7);
+    for (qint64 n : {1, 4, 7, 9})
+        EXPECT_TRUE(set.contains(S("MTN"), S("B1"), n)) << n;
+    for (qint64 n : {0, 5, 6, 10})
+        EXPECT_FALSE(set.contains(S("MTN"), S("B1"), n)) << n;
+    EXPECT_FALSE(set.contains(S("GLO"), S("B1"), 1));
+}
+
+TEST(VoucherLedger, MarksChangeExactlyTheirVouchersAndTakeBackRestoresAll)
+{
+    TempAppFolder folder;
+    insertBatch(folder, S("MTN"), S("B1"), 1, 11);
+    insertBatch(folder, S("MTN"), S("B2"), 1, 4);
+    auto connection = folder.connect();
+    // A few printed before, by someone else, so that the marks meet them.
+    ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {1, 2}), S("Old"));
+    const QString before = snapshot(folder);
+
+    const auto set = setOf(S("MTN"), S("B1"), {3, 5, 6, 7, 11});
+    const auto receipt = ledger::markPrinted(*connection, set, S("Ada"));
+    EXPECT_EQ(ledger::unprintedCount(*connection, S("MTN")), 11 + 4 - 2 - 5);
+    for (ledger::Table table : ledger::kTables) {
+        const int width = ledger::slotsOf(table);
+        for (int slot = 0; slot < width; ++slot) {
+            const QString s = ledger::slotSuffix(slot);
+            const auto rows = connection->query(QStringLiteral("SELECT indexrt, counta%1, pstatus%1 FROM %2 WHERE counta%1 > 0")
+                                                    .arg(s, ledger::tableName(table)));
+            for (const auto &row : rows.rows) {
+                const qint64 n = row.at(1).toLongLong();
+                const bool printed = row.at(0).toString() == S("B1") && (n <= 3 || (n >= 5 && n <= 7) || n == 11);
+                EXPECT_EQ(row.at(2).toString(), printed ? S("Printed") : S("Unused"))
+                    << ledger::tableName(table).toStdString() << " " << row.at(0).toString().toStdString() << " " << n;
+            }
+        }
+    }
+    EXPECT_EQ(folder.scalar(S("SELECT printedby1 FROM LoadedPin WHERE indexrt='B1' AND counta=5")).toString(), S("Ada"));
+    EXPECT_EQ(folder.scalar(S("SELECT printedby FROM LoadedPin WHERE indexrt='B1' AND counta=1")).toString(), S("Old"));
+
+    ledger::takeBack(*connection, receipt);
+    EXPECT_EQ(snapshot(folder), before);
+}
+
+TEST(VoucherLedger, ReprintTakeBackRestoresEarlierReprinters)
+{
+    TempAppFolder folder;
+    insertBatch(folder, S("GLO"), S("G1"), 1, 8);
+    auto connection = folder.connect();
+    ledger::markPrinted(*connection, setOf(S("GLO"), S("G1"), {1, 2, 3, 4, 5, 6, 7, 8}), S("Ada"));
+    folder.exec(S("UPDATE LoadedPin SET RPrintedby='Bola', RPrintedby1='Chidi' WHERE counta=3"));
+    folder.exec(S("UPDATE LoadedPin SET RPrintedby1=NULL WHERE counta=5"));
+    const QString before = snapshot(folder);
+
+    const auto receipt = ledger::markReprinted(*connection, setOf(S("GLO"), S("G1"), {2, 3, 4, 5}), S("Dayo"));
+    const auto rows = connection->query(S("SELECT counta, RPrintedby, RPrintedby1 FROM LoadedPin ORDER BY counta"));
+    const QStringList expected = {S("1|Nil|Dayo"), S("3|Dayo|Dayo"), S("5|Dayo|"), S("7|Nil|")};
+    QStringList seen;
+    for (const auto &row : rows.rows)
+        seen << row.at(0).toString() + QLatin1Char('|') + row.at(1).toString() + QLatin1Char('|') + row.at(2).toString();
+    EXPECT_EQ(seen, expected);
+    // No status changes with a re-print.
+    EXPECT_EQ(ledger::printedCount(*connection, S("GLO")), 8);
+
+    ledger::takeBack(*connection, receipt);
+    EXPECT_EQ(snapshot(folder), before);
+}
+
+TEST(VoucherLedger, MarksRefuseVouchersNoLongerInTheirStateAndChangeNothing)
+{
+    TempAppFolder folder;
+    insertBatch(folder, S("MTN"), S("B1"), 1, 6);
+    auto connection = folder.connect();
+    ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {4}), S("Ada"));
+    const QString before = snapshot(folder);
+    EXPECT_THROW(ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {3, 4, 5}), S("Bola")), db::DbError);
+    EXPECT_THROW(ledger::markReprinted(*connection, setOf(S("MTN"), S("B1"), {4, 5}), S("Bola")), db::DbError);
+    EXPECT_THROW(ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {7}), S("Bola")), db::DbError);
+    EXPECT_EQ(snapshot(folder), before);
+}
+
+TEST(VoucherLedger, ALockedDatabaseRefusesTheMarks)
+{
+    TempAppFolder folder;
+    insertBatch(folder, S("MTN"), S("B1"), 1, 6);
+    auto holder = folder.connect();
+    holder->execute(S("BEGIN IMMEDIATE"));
+    auto connection = folder.connect();
+    connection->setBusyTimeout(50);
+    EXPECT_THROW(ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {1, 2}), S("Ada")), db::DbError);
+    holder->execute(S("ROLLBACK"));
+    EXPECT_EQ(ledger::printedCount(*connection, S("MTN")), 0);
+}
+
+TEST(VoucherSchema, AnEarlierDatabaseIsBroughtInStep)
+{
+    TempAppFolder folder;
+    auto connection = folder.connect();
+    // The database as the earlier version left it: no tally, no register,
+    // status-led indexes, and only the first two slots of the wider tables
+    // marked.
+    for (const char *drop : {"DROP TRIGGER LoadedPin_tally_insert", "DROP TRIGGER LoadedPin_tally_delete",
+                             "DROP TRIGGER LoadedPin_tally_update", "DROP TRIGGER LoadedPin_tally_move",
+                             "DROP TABLE VoucherTally", "DROP TABLE PinRegister", "DROP INDEX ix_loadedpin_rows",
+                             "DROP INDEX ix_suppl_rows", "DROP INDEX ix_suppl2_rows", "DROP INDEX ix_loadedpin_batch",
+                             "DROP INDEX ix_loadedpin_slot0", "DROP INDEX ix_loadedpin_slot1", "PRAGMA user_version = 0"})
+        connection->execute(S(drop));
+    connection->execute(S("CREATE INDEX ix_loadedpin_stock0 ON LoadedPin (tnetwork, pstatus, lstatus, counta)"));
+    connection->execute(S("CREATE INDEX ix_loadedpin_batch ON LoadedPin (indexrt, pstatus)"));
+    insertBatch(folder, S("MTN"), S("B1"), 1, 7);
+    connection->execute(S("UPDATE LoadedPin SET pstatus='Printed', printedby='Ada', pstatus1='Printed', "
+                          "printedby1='Ada' WHERE counta <= 3"));
+    connection->execute(S("UPDATE LoadedPin_Suppl SET pstatus='Printed', printedby='Ada', pstatus1='Printed', "
+                          "printedby1='Ada' WHERE counta = 1"));
+    ASSERT_EQ(schema::version(*connection), 0);
+
+    schema::upgrade(*connection);
+    EXPECT_EQ(schema::version(*connection), schema::kVersion);
+    EXPECT_EQ(ledger::printedCount(*connection, S("MTN")), 4);
+    EXPECT_EQ(ledger::unprintedCount(*connection, S("MTN")), 3);
+    // Voucher 3 of the row (1,2,3) and vouchers 3 and 4 of (1,2,3,4).
+    EXPECT_EQ(folder.scalar(S("SELECT pstatus2 FROM LoadedPin_Suppl WHERE counta=1")).toString(), S("Printed"));
+    EXPECT_EQ(folder.scalar(S("SELECT pstatus FROM LoadedPin_Suppl WHERE counta=4")).toString(), S("Printed"));
+    EXPECT_EQ(folder.scalar(S("SELECT printedby FROM LoadedPin_Suppl WHERE counta=4")).toString(), S("Ada"));
+    EXPECT_EQ(folder.scalar(S("SELECT pstatus1 FROM LoadedPin_Suppl WHERE counta=4")).toString(), S("Unused"));
+    EXPECT_EQ(folder.scalar(S("SELECT pstatus3 FROM LoadedPin_Suppl_2 WHERE counta=1")).toString(), S("Printed"));
+    EXPECT_EQ(folder.scalar(S("SELECT pstatus FROM LoadedPin_Suppl_2 WHERE counta=5")).toString(), S("Unused"));
+    // Every stored PIN is registered.
+    EXPECT_EQ(folder.scalar(S("SELECT count(*) FROM PinRegister")).toInt(), 7);
+    EXPECT_TRUE(ledger::pinRegistered(*connection, S("MTN"), schema::pinKey(S("PIN-B1-5"))));
+    EXPECT_FALSE(ledger::pinRegistered(*connection, S("GLO"), schema::pinKey(S("PIN-B1-5"))));
+
+    // A current database is left alone.
+    const QString before = snapshot(folder);
+    schema::upgrade(*connection);
+    EXPECT_EQ(snapshot(folder), before);
+}

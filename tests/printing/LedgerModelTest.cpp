@@ -1,0 +1,200 @@
+// The voucher ledger against a model: random sequences of first-print jobs
+// on mixed paper types, each checked voucher by voucher against the truth
+// read from all three tables.
+#include "LoadJob.h"
+#include "PinFileReader.h"
+#include "PrintMarks.h"
+#include "PrintVouchers.h"
+#include "TestSupport.h"
+#include "VoucherJob.h"
+#include "VoucherLedger.h"
+
+#include <QFile>
+#include <QMap>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace testing_support;
+
+namespace {
+
+const QString kMtn = QStringLiteral("MTN");
+
+// Writes an MTN PIN file of count records, PINs numbered from first.
+QString writePinFile(const TempAppFolder &folder, int count, int first = 1, const QString &name = QStringLiteral("pins.txt"))
+{
+    const QString path = folder.file(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (int i = first; i < first + count; ++i)
+        file.write(QByteArray::number(1000000 + i).rightJustified(16, '0')
+                   + QByteArray::number(5000000 + i).rightJustified(17, '0') + QByteArray("100").rightJustified(9, '0')
+                   + "ZZ\r\n");
+    return path;
+}
+
+loading::PassResult loadFile(const TempAppFolder &folder, const QString &path, const QString &batch)
+{
+    auto connection = folder.connect();
+    loading::PinFileReader reader;
+    QString error;
+    EXPECT_TRUE(reader.open(path, &error)) << error.toStdString();
+    loading::PassRequest request;
+    request.network = kMtn;
+    request.batch = batch;
+    request.loader = QStringLiteral("Loader");
+    request.started = QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9));
+    return loading::runLoadPass(*connection, reader, request);
+}
+
+// The status of every voucher of the network in each table, read slot by
+// slot: table -> number -> status.
+QMap<QString, QMap<qint64, QString>> truth(const TempAppFolder &folder)
+{
+    QMap<QString, QMap<qint64, QString>> out;
+    auto connection = folder.connect();
+    for (ledger::Table table : ledger::kTables) {
+        const int width = ledger::slotsOf(table);
+        const auto rows = connection->query(QStringLiteral("SELECT * FROM %1 WHERE tnetwork=?").arg(ledger::tableName(table)),
+                                            {kMtn});
+        for (const auto &row : rows.rows) {
+            for (int slot = 0; slot < width; ++slot) {
+                const QString s = ledger::slotSuffix(slot);
+                const qint64 number = row.at(rows.columns.indexOf(QStringLiteral("counta") + s)).toLongLong();
+                if (number <= 0)
+                    continue;
+                EXPECT_FALSE(out[ledger::tableName(table)].contains(number)) << "voucher twice in a table";
+                out[ledger::tableName(table)][number] = row.at(rows.columns.indexOf(QStringLiteral("pstatus") + s)).toString();
+            }
+        }
+    }
+    return out;
+}
+
+// The vouchers a job's sheets show, read from the rows the sheets print.
+QList<qint64> shownOnSheets(const TempAppFolder &folder, const printing::VoucherJob &job)
+{
+    auto connection = folder.connect();
+    const auto rows = printing::readSheetRows(*connection, job.selection, 0, int(job.selection.rows.size()));
+    const int width = ledger::slotsOf(job.selection.table);
+    QList<qint64> shown;
+    for (const auto &row : rows.rows) {
+        for (int slot = 0; slot < width; ++slot) {
+            const QString s = ledger::slotSuffix(slot);
+            const qint64 number = row.at(rows.columns.indexOf(QStringLiteral("counta") + s)).toLongLong();
+            const QString pin = row.at(rows.columns.indexOf(QStringLiteral("RPin") + s)).toString().trimmed();
+            if (number > 0 && !pin.isEmpty())
+                shown << number;
+        }
+    }
+    return shown;
+}
+
+QList<qint64> numbersOf(const ledger::VoucherSet &vouchers)
+{
+    QList<qint64> out;
+    for (const auto &batch : vouchers.batches())
+        for (const auto &run : batch.runs)
+            for (qint64 n = run.first; n <= run.last; ++n)
+                out << n;
+    return out;
+}
+
+printing::VoucherJob makeJob(const TempAppFolder &folder, const QString &paper, std::optional<ledger::NumberRange> range)
+{
+    printing::VoucherJob job;
+    job.paperType = paper;
+    job.network = kMtn;
+    job.printMode = range ? printing::kModeRange : printing::kModeAll;
+    if (range) {
+        job.from = range->from;
+        job.to = range->to;
+    }
+    job.selection = ledger::selectUnused(*folder.connect(), printing::voucherTable(paper), kMtn, range);
+    return job;
+}
+
+// Checks the whole state against what was shown so far.
+void checkState(const TempAppFolder &folder, const QSet<qint64> &printed, int total, const std::string &where)
+{
+    SCOPED_TRACE(where);
+    const auto t = truth(folder);
+    // The three tables agree voucher by voucher, and hold every voucher.
+    for (const QString &table : t.keys()) {
+        ASSERT_EQ(t[table].size(), total) << table.toStdString();
+        for (auto it = t[table].cbegin(); it != t[table].cend(); ++it) {
+            const QString expected = printed.contains(it.key()) ? QStringLiteral("Printed") : QStringLiteral("Unused");
+            ASSERT_EQ(it.value(), expected) << table.toStdString() << " voucher " << it.key();
+        }
+    }
+    auto connection = folder.connect();
+    const qint64 left = total - printed.size();
+    EXPECT_EQ(ledger::unprintedCount(*connection, kMtn), left);
+    EXPECT_EQ(ledger::printedCount(*connection, kMtn), printed.size());
+    EXPECT_EQ(ledger::latestFigures(*connection, kMtn).unused, left);
+    EXPECT_EQ(ledger::hasUnused(*connection, kMtn), left > 0);
+    EXPECT_EQ(loading::hasUnprintedStock(*connection, kMtn), left > 0);
+}
+
+} // namespace
+
+TEST(LedgerModel, RandomFirstPrintsOnMixedPaperNeverShowAVoucherTwice)
+{
+    const QStringList papers = printing::paperTypes();
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        TempAppFolder folder;
+        const int total = 40 + int(random() % 21);
+        ASSERT_EQ(loadFile(folder, writePinFile(folder, total), QStringLiteral("B%1").arg(seed)).stored, total);
+
+        QSet<qint64> printed;
+        for (int step = 0; step < 12; ++step) {
+            const QString paper = papers.at(int(random() % papers.size()));
+            std::optional<ledger::NumberRange> range;
+            if (random() % 4 != 0) {
+                const qint64 from = 1 + qint64(random() % total);
+                const qint64 to = std::min<qint64>(total, from + qint64(random() % 12));
+                const qint64 left = total - printed.size();
+                // Only what the print window lets through.
+                if (!printing::checkQuantity(paper, from, to, double(left)).accepted)
+                    continue;
+                if (ledger::printedInRange(*folder.connect(), kMtn, from, to))
+                    continue;
+                range = ledger::NumberRange{from, to};
+            }
+            const printing::VoucherJob job = makeJob(folder, paper, range);
+            const QList<qint64> shown = shownOnSheets(folder, job);
+            EXPECT_EQ(shown, numbersOf(job.selection.vouchers));
+            for (qint64 n : shown) {
+                ASSERT_FALSE(printed.contains(n)) << "voucher " << n << " shown twice on " << paper.toStdString();
+                if (range) {
+                    EXPECT_GE(n, range->from);
+                    EXPECT_LE(n, range->to);
+                }
+            }
+            if (!job.selection.vouchers.isEmpty())
+                printing::WriteJobMarks(*folder.connect(), job, QStringLiteral("op"));
+            for (qint64 n : shown)
+                printed.insert(n);
+            checkState(folder, printed, total, "step " + std::to_string(step) + " " + paper.toStdString());
+        }
+
+        // A closing PRINT ALL on any paper shows every voucher left.
+        const QString paper = papers.at(int(random() % papers.size()));
+        const printing::VoucherJob last = makeJob(folder, paper, std::nullopt);
+        const QList<qint64> shown = shownOnSheets(folder, last);
+        EXPECT_EQ(shown.size(), total - printed.size()) << paper.toStdString();
+        for (qint64 n : shown)
+            ASSERT_FALSE(printed.contains(n));
+        if (!last.selection.vouchers.isEmpty())
+            printing::WriteJobMarks(*folder.connect(), last, QStringLiteral("op"));
+        for (qint64 n : shown)
+            printed.insert(n);
+        checkState(folder, printed, total, "closing PRINT ALL on " + paper.toStdString());
+        EXPECT_EQ(printed.size(), total);
+    }
+}
