@@ -1,0 +1,241 @@
+// The print window over a batch printed on mixed paper types and ranges, as
+// an operator drives it: every voucher is shown exactly once, the counts
+// and the load check follow voucher by voucher.
+#include "Form3.h"
+#include "LoadJob.h"
+#include "PrintMarks.h"
+#include "PrintVouchers.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "VoucherJob.h"
+#include "VoucherLedger.h"
+#include "gxbutton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Vouchers first..last of a batch in the three tables, as a load leaves them.
+void insertBatch(const TempAppFolder &folder, const QString &network, const QString &batch, int first, int last)
+{
+    auto connection = folder.connect();
+    db::Transaction tx(*connection);
+    for (ledger::Table table : ledger::kTables) {
+        const int width = ledger::slotsOf(table);
+        for (int start = first; start <= last; start += width) {
+            QStringList columns = {S("tnetwork"), S("indexrt"), S("lstatus"), S("printedby"), S("RPrintedby")};
+            db::Params values = {network, batch, S("Latest"), S("Nil"), S("Nil")};
+            for (int slot = 0; slot < width; ++slot) {
+                const QString s = ledger::slotSuffix(slot);
+                const int n = start + slot;
+                if (n <= last) {
+                    columns << S("indexno") + s << S("RPin") + s << S("serial") + s << S("denom") + s
+                            << S("counta") + s << S("pstatus") + s;
+                    values << QStringLiteral("%1-%2").arg(batch).arg(n) << QStringLiteral("PIN-%1").arg(n)
+                           << QStringLiteral("S%1").arg(n) << S("100") << n << S("Unused");
+                } else {
+                    columns << S("RPin") + s << S("serial") + s << S("counta") + s;
+                    values << S(" ") << S(" ") << 0;
+                }
+            }
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i)
+                marks << S("?");
+            connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(ledger::tableName(table), columns.join(QLatin1Char(',')),
+                                         marks.join(QLatin1Char(','))),
+                                values);
+        }
+    }
+    tx.commit();
+}
+
+class MixedPaper : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form3::dropInstance();
+        app::OpenConnection();
+        app::CurrentUserName() = S("Ada");
+        // The output dialog's part: the marks of exactly the job's vouchers.
+        printing::setOutputHook([this](const printing::VoucherJob &job) {
+            QList<qint64> numbers;
+            for (const auto &batch : job.selection.vouchers.batches())
+                for (const auto &run : batch.runs)
+                    for (qint64 n = run.first; n <= run.last; ++n)
+                        numbers << n;
+            for (qint64 n : numbers)
+                EXPECT_FALSE(shown.contains(n)) << "voucher " << n << " shown twice";
+            shown.unite(QSet<qint64>(numbers.begin(), numbers.end()));
+            captions << job.caption;
+            jobs << numbers;
+            printing::WriteJobMarks(*app::AppConnection(), job, app::CurrentUserName());
+        });
+    }
+    void TearDown() override
+    {
+        printing::setOutputHook({});
+        Form3::dropInstance();
+        app::CurrentUserName().clear();
+    }
+
+    template <class T = QWidget>
+    T *control(const char *name)
+    {
+        T *found = Form3::instance().findChild<T *>(S(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString text(const char *name)
+    {
+        if (auto *edit = Form3::instance().findChild<QLineEdit *>(S(name)))
+            return edit->text();
+        return control<QLabel>(name)->text();
+    }
+
+    void open(const QString &network)
+    {
+        Form3::dropInstance();
+        Form3 &form = Form3::instance();
+        form.setNetwork(network);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text("Label8") != S(" Voucher To Print: "); }));
+    }
+
+    void choosePaper(const QString &paper)
+    {
+        auto *combo = control<QComboBox>("Combo2");
+        combo->setFocus(Qt::MouseFocusReason);
+        combo->setCurrentIndex(combo->findText(paper));
+        ASSERT_EQ(combo->currentText(), paper);
+    }
+
+    // One job through the window; a range job when from > 0.
+    void print(const QString &network, const QString &paper, qint64 from = 0, qint64 to = 0)
+    {
+        open(network);
+        services.messages.clear();
+        choosePaper(paper);
+        if (from > 0) {
+            control<QCheckBox>("Check2")->setChecked(true);
+            control<QLineEdit>("TextF")->setText(QString::number(from));
+            control<QLineEdit>("TextT")->setText(QString::number(to));
+            ASSERT_EQ(text("TextF"), QString::number(from));
+            ASSERT_EQ(text("TextT"), QString::number(to));
+        } else {
+            // As the 33/page and 52/page choices do, also after the first
+            // print has disabled the box.
+            control<QCheckBox>("Check1")->setChecked(true);
+        }
+        const int before = int(jobs.size());
+        QTest::mouseClick(control<gxbutton>("gxbutton1"), Qt::LeftButton);
+        ASSERT_EQ(jobs.size(), before + 1) << services.messages.texts().join(QLatin1Char('\n')).toStdString();
+    }
+
+    qint64 unprinted(const QString &network) { return ledger::unprintedCount(*folder.connect(), network); }
+    qint64 printed(const QString &network) { return ledger::printedCount(*folder.connect(), network); }
+
+    FakeServices services;
+    TempAppFolder folder;
+    QSet<qint64> shown;
+    QStringList captions;
+    QList<QList<qint64>> jobs;
+};
+
+} // namespace
+
+TEST_F(MixedPaper, RangesOnThreePapersThenPrintAllOnFiftyTwoLeavesNothingBehind)
+{
+    insertBatch(folder, S("MTN"), S("M800"), 1, 800);
+    print(S("MTN"), S("Plain Paper (10/page)"), 1, 10);
+    print(S("MTN"), S("Plain Paper (20/page)"), 11, 30);
+    print(S("MTN"), S("Customized Paper (40/page)"), 31, 70);
+    print(S("MTN"), printing::kPlain52);
+    // The 52/page rows (69,70,71,72) start with a printed voucher: 71 and 72
+    // are on the sheets all the same.
+    EXPECT_EQ(jobs.last().first(), 71);
+    EXPECT_EQ(jobs.last().size(), 730);
+    EXPECT_EQ(captions.last(), S("MTN Vouchers @ N100.00 - 730 units."));
+    EXPECT_EQ(shown.size(), 800);
+    EXPECT_EQ(unprinted(S("MTN")), 0);
+    EXPECT_EQ(printed(S("MTN")), 800);
+    EXPECT_FALSE(loading::hasUnprintedStock(*folder.connect(), S("MTN")));
+    // The window now says so.
+    open(S("MTN"));
+    EXPECT_EQ(text("Text3"), S("0"));
+    EXPECT_EQ(services.messages.last().text, S("All Loaded vouchers are printed! Consider Re-printing."));
+}
+
+TEST_F(MixedPaper, ThirtyThreeThenPrintAllOnTenShowsTheFourth)
+{
+    insertBatch(folder, S("MTN"), S("B4"), 1, 4);
+    print(S("MTN"), printing::kPlain33, 1, 3);
+    EXPECT_EQ(jobs.last(), (QList<qint64>{1, 2, 3}));
+    // Voucher 4 shares a LoadedPin row with a printed voucher: still counted,
+    // still blocking a new load, still proposed.
+    EXPECT_EQ(unprinted(S("MTN")), 1);
+    EXPECT_TRUE(loading::hasUnprintedStock(*folder.connect(), S("MTN")));
+    open(S("MTN"));
+    EXPECT_EQ(text("Text1"), S("3"));
+    EXPECT_EQ(text("Text3"), S("1"));
+    EXPECT_EQ(text("TextF"), S("4"));
+
+    print(S("MTN"), S("Plain Paper (10/page)"));
+    EXPECT_EQ(jobs.last(), (QList<qint64>{4}));
+    EXPECT_EQ(unprinted(S("MTN")), 0);
+    EXPECT_FALSE(loading::hasUnprintedStock(*folder.connect(), S("MTN")));
+}
+
+TEST_F(MixedPaper, ARangeOnThirtyThreeShowsExactlyItsNumbers)
+{
+    insertBatch(folder, S("GLO"), S("G1"), 1, 120);
+    print(S("GLO"), S("Plain Paper (10/page)"), 1, 90);
+    // The rows (91,92,93) and (97,98,99) are read for 92 and 97; 91, 98 and
+    // 99 print as empty slots.
+    print(S("GLO"), printing::kPlain33, 92, 97);
+    EXPECT_EQ(jobs.last(), (QList<qint64>{92, 93, 94, 95, 96, 97}));
+    EXPECT_EQ(captions.last(), S("GLO Vouchers @ N100.00 - 6 units."));
+    print(S("GLO"), printing::kPlain52);
+    EXPECT_EQ(jobs.last().first(), 91);
+    EXPECT_EQ(jobs.last().size(), 24);
+    EXPECT_EQ(shown.size(), 120);
+}
+
+TEST_F(MixedPaper, CountsFollowPrintingOutOfNumberOrder)
+{
+    insertBatch(folder, S("AIRTEL"), S("A850"), 1, 850);
+    print(S("AIRTEL"), S("Plain Paper (20/page)"), 101, 850);
+    print(S("AIRTEL"), printing::kPlain33, 10, 99);
+    EXPECT_EQ(printed(S("AIRTEL")), 840);
+    EXPECT_EQ(unprinted(S("AIRTEL")), 10);
+    open(S("AIRTEL"));
+    EXPECT_EQ(text("Text2"), S("850"));
+    EXPECT_EQ(text("Text1"), S("850"));
+    EXPECT_EQ(text("Text3"), S("10"));
+    // Past the highest printed number the window proposes the lowest left.
+    EXPECT_EQ(text("TextF"), S("1"));
+
+    // A batch loaded as a range counts its own vouchers.
+    insertBatch(folder, S("ETISALAT"), S("E1"), 5, 696);
+    EXPECT_EQ(unprinted(S("ETISALAT")), 692);
+    print(S("ETISALAT"), S("Plain Paper (10/page)"), 5, 8);
+    open(S("ETISALAT"));
+    EXPECT_EQ(text("Text3"), S("688"));
+    EXPECT_EQ(text("TextF"), S("9"));
+}
