@@ -20,47 +20,15 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <functional>
-
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
 const QColor kWorkspaceGrey(171, 171, 171);
 const QColor kButtonShadowGrey(160, 160, 160);
 
-// Drops every typed character that the filter refuses; keys that type no
-// character (arrows, Tab, Delete) pass.
-class KeyFilter : public QObject {
-public:
-    KeyFilter(QObject *parent, std::function<bool(QChar)> allowed) : QObject(parent), m_allowed(std::move(allowed)) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (text.size() != 1 || key->key() == Qt::Key_Backspace)
-            return false;
-        const QChar c = text.at(0);
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false; // control keys: Tab, Enter, shortcuts
-        return !m_allowed(c);
-    }
-
-private:
-    std::function<bool(QChar)> m_allowed;
-};
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 bool isIndexChar(QChar c)
 {
-    return isDigit(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+    return win::isDigitChar(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
            || c == QLatin1Char('_') || c == QLatin1Char('.') || c == QLatin1Char(' ');
 }
 
@@ -135,9 +103,9 @@ void PinLoadWindow::Form_Load()
     connect(m_check2, &QCheckBox::toggled, this, &PinLoadWindow::Check2_Click);
     connect(m_text1, &QLineEdit::textChanged, this, &PinLoadWindow::Text1_Change);
     win::onGotFocus(m_text1, [this] { Text1_GotFocus(); });
-    m_text2->installEventFilter(new KeyFilter(m_text2, isIndexChar));
-    m_textF->installEventFilter(new KeyFilter(m_textF, isDigit));
-    m_textT->installEventFilter(new KeyFilter(m_textT, isDigit));
+    win::restrictInput(m_text2, isIndexChar);
+    win::restrictInput(m_textF, win::isDigitChar);
+    win::restrictInput(m_textT, win::isDigitChar);
     win::onGotFocus(m_textF, [this] { rangeBoxGotFocus(); });
     win::onGotFocus(m_textT, [this] { rangeBoxGotFocus(); });
     connect(m_textF, &QLineEdit::textChanged, this, &PinLoadWindow::TextF_Change);
@@ -162,11 +130,22 @@ void PinLoadWindow::Form_Load()
     m_timer1->stop();
 }
 
+LoadWindowEvents &PinLoadWindow::events()
+{
+    static LoadWindowEvents events;
+    return events;
+}
+
 void PinLoadWindow::done(int result)
 {
+    // A modal window returns to the caller that waits on it; a modeless one
+    // (shown again by "&Refresh") has nobody waiting, so it says it closed.
+    const bool modeless = isVisible() && !isModal();
     QDialog::done(result);
     detachInstance();
     deleteLater();
+    if (modeless)
+        emit events().modelessClosed();
 }
 
 void PinLoadWindow::keyPressEvent(QKeyEvent *event)

@@ -30,10 +30,22 @@ struct LoadVariables {
     qint64 AlreadyLoaded = 0; // records of the latest pass whose PIN was stored before
 };
 
+// Announces that a loading window shown modeless (after "&Refresh") has
+// closed, so that windows showing stock counts can count again; a modal one
+// returns to the caller that opened it instead.
+class LoadWindowEvents : public QObject {
+    Q_OBJECT
+signals:
+    void modelessClosed();
+};
+
 class PinLoadWindow : public QDialog {
     Q_OBJECT
 public:
     ~PinLoadWindow() override;
+
+    // The events of every loading window, of both kinds.
+    static LoadWindowEvents &events();
 
     // Reads a whole file as text (bytes as Latin-1 characters); a missing
     // file is created empty and any failure gives an empty text.

@@ -22,6 +22,37 @@ bool pinIsEmpty(const QString &pin)
     return true;
 }
 
+// Characters 0x20 to 0x7E only: a PIN or serial with any other character
+// (a control code, a byte of another encoding) is not one the printer can
+// print as the seller received it.
+bool printableAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
+    return true;
+}
+
+// A denomination is a whole number above zero, written in digits only.
+bool positiveWholeNumber(const QString &text)
+{
+    bool nonZero = false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        nonZero = nonZero || c != QLatin1Char('0');
+    }
+    return nonZero;
+}
+
+// The record's values, or nothing when one of them is not fit to store.
+std::optional<PinRecord> accept(const QString &code, const QString &pin, const QString &serial, const QString &denom)
+{
+    if (!printableAscii(pin) || !printableAscii(serial) || !positiveWholeNumber(denom))
+        return std::nullopt;
+    return PinRecord{groupPin(code, pin), serial, denom};
+}
+
 std::optional<PinRecord> parseMtn(Variant variant, const QString &line)
 {
     const int length = int(line.size());
@@ -47,7 +78,7 @@ std::optional<PinRecord> parseMtn(Variant variant, const QString &line)
     } else {
         return std::nullopt;
     }
-    return PinRecord{groupPin(kMtn, pin), serial, QString::number(leadingNumber(amount))};
+    return accept(kMtn, pin, serial, QString::number(leadingNumber(amount)));
 }
 
 // GLO field 6 in the loading window: the text between its first "=" and the
@@ -184,7 +215,7 @@ std::optional<PinRecord> parsePinRecord(Variant variant, const QString &code, Pa
         if (pinIsEmpty(pin))
             return std::nullopt;
         const QString denom = variant == Variant::Mtn17 ? mid(fields.at(5), 10, 3) : gloDenomination(fields.at(5));
-        return PinRecord{groupPin(code, pin), mid(fields.at(4), 8, 15), denom};
+        return accept(code, pin, mid(fields.at(4), 8, 15), denom);
     }
 
     if (code != kAirtel && code != kEtisalat && code != kStarcomms && code != kVisafone)
@@ -195,7 +226,7 @@ std::optional<PinRecord> parsePinRecord(Variant variant, const QString &code, Pa
     if (!starcommsAll && pinIsEmpty(pin))
         return std::nullopt;
     const QString denom = code == kAirtel ? mid(fields.at(2), 5, 3) : mid(fields.at(2), 8, 3);
-    return PinRecord{groupPin(code, pin), fields.at(1), denom};
+    return accept(code, pin, fields.at(1), denom);
 }
 
 } // namespace loading

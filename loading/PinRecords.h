@@ -53,7 +53,9 @@ QString groupPin(const QString &code, const QString &pin);
 
 // Judges one record as read from the file. Returns nothing for a record that
 // breaks its network's rule, including a comma record that lacks a field its
-// network takes.
+// network takes, one whose PIN or serial holds a character outside printable
+// ASCII (0x20 to 0x7E), and one whose denomination is not a whole number
+// above zero written in digits.
 std::optional<PinRecord> parsePinRecord(Variant variant, const QString &code, Pass pass, const QString &raw);
 
 } // namespace loading

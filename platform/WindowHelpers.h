@@ -1,11 +1,14 @@
 // Window behaviour that the program's windows share: the activation event
 // that runs when a window is first shown and when a modal window it opened
-// has closed, and the got-focus event.
+// has closed, the got-focus event, and the character filters of text boxes.
 #pragma once
+
+#include <QChar>
 
 #include <functional>
 
 class QDialog;
+class QLineEdit;
 class QWidget;
 
 namespace win {
@@ -28,5 +31,15 @@ int runModal(QDialog *dialog, QWidget *owner);
 // Tab, Backtab, mouse, shortcut or the program, not when the focus returns
 // from a popup, a message box or another program.
 void onGotFocus(QWidget *control, std::function<void()> handler);
+
+// Keeps box to the characters that allowed accepts: a typed character that
+// it refuses is dropped (keys that type no character, Backspace among them,
+// pass), and pasted or dropped text that holds a refused character is
+// refused whole, so the box keeps its text. Text that the program writes with
+// setText() is not filtered.
+void restrictInput(QLineEdit *box, std::function<bool(QChar)> allowed);
+
+// The digits 0 to 9, the characters of a digit-only box.
+bool isDigitChar(QChar c);
 
 } // namespace win

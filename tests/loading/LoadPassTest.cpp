@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using loading::Pass;
@@ -320,7 +322,13 @@ TEST_F(LoadPass, HostileFilesLeaveConsistentTables)
             SCOPED_TRACE((code + QLatin1Char(' ') + path).toStdString());
             const qint64 before = count(S("SELECT count(*) FROM LoadedPin_Suppl_2"));
             const PassResult result = load(code, path, QStringLiteral("H%1").arg(++batch));
-            ASSERT_NE(result.status, PassResult::Status::Failed) << result.error.toStdString();
+            if (path == random) {
+                // Random bytes hold NUL bytes: the file is refused whole.
+                EXPECT_EQ(result.status, PassResult::Status::Failed);
+                EXPECT_TRUE(result.error.contains(S("NUL"))) << result.error.toStdString();
+            } else {
+                ASSERT_NE(result.status, PassResult::Status::Failed) << result.error.toStdString();
+            }
             if (path == empty) {
                 EXPECT_EQ(result.status, PassResult::Status::NothingStored);
             }
@@ -338,6 +346,123 @@ TEST_F(LoadPass, HostileFilesLeaveConsistentTables)
     EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt='H3'")), 1);
     EXPECT_EQ(folder.scalar(S("SELECT serial FROM LoadedPin WHERE indexrt='H3' AND counta=1")).toString(),
               QString::fromLatin1(pinfiles::digits(102, 12)));
+}
+
+// Bad files, each with what the pass stores and what it says: line ends of
+// every kind, byte-order marks, NUL bytes, random bytes, records with bytes
+// outside printable ASCII or a denomination that is not a number, a huge
+// line, and files that change while they are read.
+TEST_F(LoadPass, BadFilesTable)
+{
+    const auto joined = [](const QString &code, int count, const QByteArray &end) {
+        QByteArray bytes;
+        for (const QByteArray &line : pinfiles::records(code, count))
+            bytes += line + end;
+        return bytes;
+    };
+    const auto utf16 = [](const QByteArray &text, bool mark) {
+        QByteArray bytes = mark ? QByteArray("\xFF\xFE", 2) : QByteArray();
+        for (const char c : text)
+            bytes += QByteArray(1, c) + QByteArray(1, '\0');
+        return bytes;
+    };
+    const auto random = [](bool withNul) {
+        QByteArray bytes(64 * 1024, '\0');
+        QRandomGenerator generator(20261212);
+        for (char &b : bytes)
+            b = char(withNul ? generator.bounded(256) : 1 + generator.bounded(255));
+        return bytes;
+    };
+    QList<QByteArray> withBadRecords = pinfiles::records(S("AIRTEL"), 20);
+    withBadRecords[2].replace(0, 1, "\xE9");          // PIN with a Latin-1 letter
+    withBadRecords[5].replace(17, 1, "\x01");         // serial with a control code
+    withBadRecords[8] = withBadRecords[8].left(withBadRecords[8].size() - 3) + "0x0"; // denomination "0x0"
+    withBadRecords[11] = withBadRecords[11].left(withBadRecords[11].size() - 3) + "000";
+    QByteArray badRecords;
+    for (const QByteArray &line : withBadRecords)
+        badRecords += line + "\r\n";
+    QByteArray hugeLine = pinfiles::record(S("AIRTEL"), 1) + QByteArray(10 * 1024 * 1024, '7') + "\r\n";
+    hugeLine += pinfiles::record(S("AIRTEL"), 2) + "\r\n";
+    const QByteArray large = joined(S("AIRTEL"), 5000, "\r\n"); // read in several pieces
+    const QString pathOfChange = folder.file(S("changing.txt"));
+
+    const struct {
+        const char *name;
+        const char *code;
+        QByteArray bytes;
+        qint64 stored;       // vouchers committed
+        const char *error;   // part of the refusal; "" when the pass succeeds or stores nothing
+        std::function<void()> whileRead = {};
+    } cases[] = {
+        {"lfOnly", "AIRTEL", joined(S("AIRTEL"), 20, "\n"), 20, ""},
+        {"crOnly", "GLO", joined(S("GLO"), 20, "\r"), 20, ""},
+        {"mixedEnds", "VISAFONE", joined(S("VISAFONE"), 10, "\n") + joined(S("VISAFONE"), 10, "\r\n"), 20, ""},
+        {"mtnLfOnly", "MTN", joined(S("MTN"), 20, "\n"), 20, ""},
+        {"utf8Mark", "AIRTEL", "\xEF\xBB\xBF" + joined(S("AIRTEL"), 20, "\r\n"), 20, ""},
+        {"utf16Mark", "AIRTEL", utf16(joined(S("AIRTEL"), 20, "\r\n"), true), 0, "UTF-16 or UTF-32"},
+        {"utf16NoMark", "AIRTEL", utf16(joined(S("AIRTEL"), 20, "\r\n"), false), 0, "NUL"},
+        {"nulInRecord15", "AIRTEL", joined(S("AIRTEL"), 14, "\r\n") + QByteArray("1111\0", 5) + joined(S("AIRTEL"), 5, "\r\n"), 0,
+         "NUL"},
+        {"randomGlo", "GLO", random(true), 0, "NUL"},
+        {"randomGloNoNul", "GLO", random(false), 0, ""},
+        {"randomMtnNoNul", "MTN", random(false), 0, ""},
+        {"badRecords", "AIRTEL", badRecords, 16, ""},
+        {"hugeLine", "AIRTEL", hugeLine, 1, ""},
+        {"truncatedWhileRead", "AIRTEL", large, 0, "changed while it was being read",
+         [&] { QFile::resize(pathOfChange, large.size() / 3); }},
+        {"appendedWhileRead", "AIRTEL", large, 0, "changed while it was being read",
+         [&] {
+             QFile file(pathOfChange);
+             file.open(QIODevice::Append);
+             file.write(pinfiles::record(S("AIRTEL"), 9999) + "\r\n");
+         }},
+    };
+    int batch = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ref = QStringLiteral("T%1").arg(++batch);
+        testing_support::writeBytes(pathOfChange, c.bytes);
+        auto connection = folder.connect();
+        loading::PinFileReader reader;
+        ASSERT_TRUE(reader.open(pathOfChange, nullptr));
+        PassRequest request;
+        request.network = S(c.code);
+        request.batch = ref;
+        request.loader = S("Admin");
+        request.started = QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9));
+        if (c.whileRead)
+            request.progress = [&](qint64 stored) {
+                if (stored == 10)
+                    c.whileRead();
+            };
+        const qint64 olderBefore = count(S("SELECT count(*) FROM LoadedPin WHERE lstatus='Older'"));
+        const PassResult result = loading::runLoadPass(*connection, reader, request);
+        if (c.stored == 0) { // nothing of the pass is left, its "Older" marking included
+            EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE lstatus='Older'")), olderBefore);
+        }
+        if (*c.error) {
+            EXPECT_EQ(result.status, PassResult::Status::Failed);
+            EXPECT_TRUE(result.error.contains(S(c.error))) << result.error.toStdString();
+        } else if (c.stored == 0) {
+            EXPECT_EQ(result.status, PassResult::Status::NothingStored) << result.error.toStdString();
+        } else {
+            EXPECT_EQ(result.status, PassResult::Status::Stored) << result.error.toStdString();
+        }
+        EXPECT_EQ(result.stored, c.stored);
+        EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt=?"), {ref}), (c.stored + 1) / 2);
+        EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin_Suppl WHERE indexrt=?"), {ref}), (c.stored + 2) / 3);
+        EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin_Suppl_2 WHERE indexrt=?"), {ref}), (c.stored + 3) / 4);
+        // Every stored PIN and serial is printable ASCII.
+        EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE indexrt=? AND (RPin GLOB '*[^ -~]*' "
+                          "OR serial GLOB '*[^ -~]*' OR CAST(denom AS INTEGER) < 1)"),
+                        {ref}),
+                  0);
+    }
+    // The byte-order mark is no part of the first PIN.
+    EXPECT_EQ(folder.scalar(S("SELECT RPin FROM LoadedPin WHERE indexrt='T5' AND counta=1")).toString(),
+              S("0000-0000-0700-0001"));
+    // Rejected records take no number: the 16 good ones are numbered 1 to 16.
+    EXPECT_EQ(count(S("SELECT max(counta1) FROM LoadedPin WHERE indexrt='T12'")), 16);
 }
 
 // A load killed part-way leaves nothing of its pass: the child process loads

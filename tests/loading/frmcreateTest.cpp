@@ -7,9 +7,13 @@
 #include "AppDb.h"
 #include "PinRecords.h"
 
+#include <QClipboard>
 #include <QDir>
-#include <QTemporaryDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPointer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -609,6 +613,158 @@ TEST_F(Frmcreate, ARangeBeyondTheFileSaysThatNothingWasLoaded)
                 "No voucher was loaded."));
     EXPECT_EQ(rowsOfAllTables(), 0);
     EXPECT_TRUE(fl()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A clock that cuts the chosen file short when the pass asks for the time,
+// which it does once the file is open and before it reads a record.
+class CuttingClock : public svc::ClockService {
+public:
+    QDateTime now() const override
+    {
+        if (!path.isEmpty())
+            QFile::resize(path, size);
+        return QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9));
+    }
+    QString path;
+    qint64 size = 0;
+};
+
+// Bad files loaded through the window as an operator would: what is stored
+// and what the operator is told.
+TEST_F(Frmcreate, BadFilesTable)
+{
+    const auto joined = [](const char *code, int count, const QByteArray &end) {
+        QByteArray bytes;
+        for (const QByteArray &line : pinfiles::records(S(code), count))
+            bytes += line + end;
+        return bytes;
+    };
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : joined("AIRTEL", 20, "\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    QByteArray random(64 * 1024, '\0');
+    QRandomGenerator generator(7);
+    for (char &b : random)
+        b = char(generator.bounded(256));
+    QByteArray hugeLine = pinfiles::record(S("AIRTEL"), 1) + QByteArray(10 * 1024 * 1024, '7') + "\r\n";
+    hugeLine += pinfiles::record(S("AIRTEL"), 2) + "\r\n";
+    const QString report = S("AIRTEL PINs loaded successfully.\n\nUnits Loaded: %1\nDenomination: N100");
+
+    const struct {
+        const char *name;
+        const char *option;
+        QByteArray bytes;
+        qint64 stored;
+        QString message;   // the last message, exactly or (with a leading '*') in part
+        bool cutWhileRead = false;
+    } cases[] = {
+        {"lfOnly", "OptAir", joined("AIRTEL", 20, "\n"), 20, report.arg(20)},
+        {"crOnly", "OptAir", joined("AIRTEL", 20, "\r"), 20, report.arg(20)},
+        {"utf8Mark", "OptAir", "\xEF\xBB\xBF" + joined("AIRTEL", 20, "\r\n"), 20, report.arg(20)},
+        {"utf16", "OptAir", utf16, 0, S("*is UTF-16 or UTF-32 text, not a plain PIN text file. No voucher was loaded.")},
+        {"nul", "OptAir", joined("AIRTEL", 3, "\r\n") + QByteArray(1, '\0'), 0,
+         S("*holds NUL bytes: it is not a plain PIN text file. No voucher was loaded.")},
+        {"randomAsGlo", "OptGlo", random, 0, S("*holds NUL bytes")},
+        {"randomWithoutNulAsGlo", "OptGlo", random.replace('\0', '\x01'), 0,
+         S("No GLO PIN was found in the selected file. No voucher was loaded.")},
+        {"hugeLine", "OptAir", hugeLine, 1, report.arg(1)},
+        {"cutWhileRead", "OptAir", joined("AIRTEL", 20, "\r\n"), 0,
+         S("*changed while it was being read. No voucher was loaded; load it again once it is complete."), true},
+    };
+    CuttingClock clock;
+    int batch = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"LoadedPin", "LoadedPin_Suppl", "LoadedPin_Suppl_2"})
+            folder.exec(QStringLiteral("DELETE FROM %1").arg(S(table)));
+        frmcreate::dropInstance();
+        services.messages.clear();
+        open();
+        const QString path = folder.file(QStringLiteral("bad%1.txt").arg(++batch));
+        testing_support::writeBytes(path, c.bytes);
+        clock.path = c.cutWhileRead ? path : QString();
+        clock.size = c.bytes.size() / 2;
+        svc::setClock(&clock);
+        load(path, c.option, QStringLiteral("B%1").arg(batch));
+        if (c.stored > 0) {
+            ASSERT_TRUE(waitForMessage(S("loaded successfully")));
+        }
+        svc::setClock(&services.clock);
+        const ShownMessage last = services.messages.last();
+        if (c.message.startsWith(QLatin1Char('*'))) {
+            EXPECT_TRUE(last.text.contains(c.message.mid(1))) << last.text.toStdString();
+            EXPECT_TRUE(last.text.contains(QDir::toNativeSeparators(path))) << last.text.toStdString();
+            EXPECT_EQ(last.icon, svc::Icon::Critical);
+            EXPECT_EQ(last.title, S("Pelno Cardmill"));
+        } else {
+            EXPECT_EQ(last.text, c.message);
+        }
+        EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin")), (c.stored + 1) / 2);
+        EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin_Suppl_2")), (c.stored + 3) / 4);
+        EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE RPin NOT GLOB '[0-9]*'")), 0);
+        if (c.stored == 0) {
+            EXPECT_TRUE(fl()->isVisible()); // ready for the right file at once
+            EXPECT_FALSE(timer()->isActive());
+        }
+    }
+}
+
+// Pasted and dropped text obeys the key filters of the index and range boxes:
+// text with a refused character is refused whole; allowed text goes in.
+TEST_F(Frmcreate, PastedAndDroppedTextObeysTheKeyFilters)
+{
+    click(check("Check2")); // the range boxes take input
+    const struct {
+        const char *box;
+        QString before;
+        QString added;
+        QString after;
+    } cases[] = {
+        {"TextF", S("5"), S("A-1/'x"), S("5")},
+        {"TextF", S("5"), S(" 25"), S("5")},
+        {"TextF", S("5"), S("\xbd"), S("5")},
+        {"TextF", S("5"), S("25"), S("525")},
+        {"TextT", S("10"), S("A-1/'x"), S("10")},
+        {"TextT", S("10"), S("1e5"), S("10")},
+        {"TextT", S("10"), S("40"), S("1040")},
+        {"Text2", S("B7"), S("A-1/'x"), S("B7")},
+        {"Text2", S("B7"), S("' OR '1'='1"), S("B7")},
+        {"Text2", S("B7"), S("\xe4"), S("B7")},
+        {"Text2", S("B7"), S("_7.2 x"), S("B7_7.2 x")},
+    };
+    for (const auto &c : cases) {
+        for (const bool drop : {false, true}) {
+            SCOPED_TRACE(std::string(c.box) + (drop ? " dropped " : " pasted ") + c.added.toStdString());
+            QLineEdit *box = edit(c.box);
+            box->setText(c.before);
+            box->setFocus();
+            box->end(false);
+            if (drop) {
+                QMimeData data;
+                data.setText(c.added);
+                const QPoint at(box->width() - 2, box->height() / 2);
+                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(box, &enter);
+                QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(box, &move);
+                QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(box, &dropped);
+            } else {
+                QApplication::clipboard()->setText(c.added);
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            }
+            EXPECT_EQ(box->text(), c.after);
+        }
+    }
+    // Typed keys are filtered one by one, as before.
+    QLineEdit *index = edit("Text2");
+    index->clear();
+    QTest::keyClicks(index, S("A-1/'x"));
+    EXPECT_EQ(index->text(), S("A1x"));
 }
 
 } // namespace
