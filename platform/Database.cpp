@@ -7,6 +7,7 @@
 
 #include <openssl/evp.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -263,6 +264,32 @@ void Connection::create(const QString &path, const QString &passphrase)
     m_db = handle;
     m_path = path;
     ++g_openCount;
+}
+
+void Connection::checkWritable()
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("The connection is not open."));
+    const QString file = QDir::toNativeSeparators(m_path);
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        throw DbError(QStringLiteral("The database file '%1' is read-only: it cannot be opened for writing.").arg(file));
+    // A write that reaches the file: it needs the file and, for its journal,
+    // the folder to be writable. Rolled back, it leaves the file as it was.
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QStringLiteral("The database file '%1' cannot be opened for writing: %2")
+                          .arg(file, errorText(m_db)));
+    const int rc = sqlite3_exec(m_db, "CREATE TABLE cardmill_write_check (x);", nullptr, nullptr, nullptr);
+    const QString reason = errorText(m_db);
+    const int extended = sqlite3_extended_errcode(m_db);
+    sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return;
+    if ((extended & 0xff) == SQLITE_READONLY)
+        throw DbError(QStringLiteral("The database file '%1' is read-only: it cannot be opened for writing.").arg(file));
+    if ((extended & 0xff) == SQLITE_CANTOPEN || (extended & 0xff) == SQLITE_IOERR)
+        throw DbError(QStringLiteral("The folder '%1' does not allow the database to be written: %2")
+                          .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()), reason));
+    throw DbError(QStringLiteral("The database file '%1' cannot be opened for writing: %2").arg(file, reason));
 }
 
 void Connection::close()

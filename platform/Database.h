@@ -48,6 +48,10 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     void close();
     QString path() const { return m_path; }
+    // Throws DbError with the reason when the opened database cannot be
+    // written: a read-only file, or a folder in which the database cannot
+    // keep its journal. Tries a write that it rolls back; nothing changes.
+    void checkWritable();
 
     // Runs one statement with bound values; returns the number of rows it
     // changed. Throws DbError (also when the connection is not open).

@@ -1,7 +1,7 @@
 #include "Provision.h"
+#include "AccountText.h"
 #include "Database.h"
 #include "VoucherSchema.h"
-
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +96,8 @@ bool setPassword(const QString &path, const QString &passphrase, const QString &
     };
     if (password.isEmpty())
         return setError(QStringLiteral("The new password is empty."));
+    if (accounts::holdsSingleQuote(password))
+        return setError(accounts::singleQuoteRefusal());
     try {
         db::Connection connection;
         connection.open(path, passphrase);

@@ -1,32 +1,48 @@
 #include "SingleInstance.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace app {
 
-SingleInstance::SingleInstance(const QString &name)
+SingleInstance::SingleInstance(const QString &appFolder)
+    : m_path(appFolder + QLatin1Char('/') + kInstanceLockFile)
 {
-    const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    m_lock = std::make_unique<QLockFile>(QDir::tempPath() + QStringLiteral("/pelno-cardmill-")
-                                         + QString::fromLatin1(hash) + QStringLiteral(".lock"));
-    // A lock left by a crashed process is taken over (QLockFile checks its pid).
-    m_lock->setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_held)
-        m_lock->unlock();
+    // Closing the file releases the lock; the file itself stays, so that the
+    // next start locks the same file.
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 bool SingleInstance::anotherIsRunning()
 {
-    if (!m_tried) {
-        m_tried = true;
-        m_held = m_lock->tryLock(0);
+    if (m_tried)
+        return !m_held && m_error.isEmpty();
+    m_tried = true;
+    // Not inherited by programs this one starts: they would hold the lock on.
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0) {
+        m_error = QStringLiteral("The lock file \"%1\" cannot be opened: %2")
+                      .arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
     }
+    // flock() locks belong to the open file: a second open of the same file,
+    // in this process or another, is refused while this one holds it.
+    int rc;
+    do {
+        rc = ::flock(m_fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    m_held = rc == 0;
     return !m_held;
 }
 

@@ -1,6 +1,7 @@
 #include "Form1.h"
 #include "ui_Form1.h"
 
+#include "AccountText.h"
 #include "AppDb.h"
 #include "Pictures.h"
 #include "Services.h"
@@ -81,8 +82,8 @@ void Form1::Command1_Click()
             recordset.close();
         // A quote in either box never reaches the database: the sign-in ends
         // in its error path, as it always has for such text.
-        if (user.contains(QLatin1Char('\'')) || password.contains(QLatin1Char('\'')))
-            throw db::DbError(QStringLiteral("Syntax error: a user name or password may not contain a single quote (')."));
+        if (!accounts::userNameAndPasswordAllowed(user, password))
+            throw db::DbError(accounts::singleQuoteRefusal());
         recordset.open(QStringLiteral("SELECT * FROM tblusers WHERE username=? and pasword=?"), app::AppConnection(),
                        {user, password});
         if (recordset.bof()) {

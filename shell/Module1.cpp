@@ -22,7 +22,11 @@ bool Main()
     connection = std::make_shared<db::Connection>();
     try {
         connection->open(app::databasePath(), app::databasePassword());
+        // A database that cannot be written would fail at the first load or
+        // print, long after start: refused here instead.
+        connection->checkWritable();
     } catch (const db::DbError &error) {
+        connection->close();
         app::ShowConnectionError(error.description());
         return false;
     }
@@ -31,6 +35,11 @@ bool Main()
     if (g_instance->anotherIsRunning()) {
         svc::MsgBox(QStringLiteral("Pelno Cardmill Application is already running"), svc::Icon::Critical,
                     svc::Buttons::Ok, QStringLiteral("Pelno Software"));
+        return false;
+    }
+    if (!g_instance->error().isEmpty()) {
+        // Without the lock a second copy could print the same vouchers.
+        app::ShowConnectionError(g_instance->error());
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "frmcopy1.h"
 #include "ui_frmcopy1.h"
 
+#include "AccountText.h"
 #include "AppDb.h"
 #include "Operators.h"
 #include "Pictures.h"
@@ -89,6 +90,13 @@ void frmcopy1::RegisterStaff()
                     svc::Buttons::Ok, entry);
         ui->t5->selectAll();
         ui->t5->setFocus();
+        return;
+    }
+
+    // Sign-in refuses a quote in either text: an account holding one could
+    // never sign in, so it is neither made nor given such a password.
+    if (!accounts::userNameAndPasswordAllowed(name, password)) {
+        svc::MsgBox(accounts::singleQuoteRefusal(), svc::Icon::Critical, svc::Buttons::Ok, windowTitle());
         return;
     }
 

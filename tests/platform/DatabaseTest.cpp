@@ -215,10 +215,16 @@ TEST(Database, SetPasswordChangesOnlyTheNamedAccount)
     TempAppFolder folder;
     QString error;
     EXPECT_TRUE(provision::setPassword(app::databasePath(), app::databasePassword(), QStringLiteral("pelno"),
-                                       QStringLiteral("n3w'pass"), &error))
+                                       QStringLiteral("n3w\"pass"), &error))
         << error.toStdString();
     EXPECT_EQ(folder.scalar(QStringLiteral("select pasword from tblusers where username='PELNO'")).toString(),
-              QStringLiteral("n3w'pass"));
+              QStringLiteral("n3w\"pass"));
+    // Sign-in refuses a password with a single quote: none is ever set.
+    EXPECT_FALSE(provision::setPassword(app::databasePath(), app::databasePassword(), QStringLiteral("pelno"),
+                                        QStringLiteral("n3w'pass"), &error));
+    EXPECT_EQ(error, QStringLiteral("A user name or password may not contain a single quote (')."));
+    EXPECT_EQ(folder.scalar(QStringLiteral("select pasword from tblusers where username='PELNO'")).toString(),
+              QStringLiteral("n3w\"pass"));
     EXPECT_EQ(folder.scalar(QStringLiteral("select pasword from tblusers where username='Ve-Rusk'")).toString(),
               QStringLiteral("verusk2026"));
     EXPECT_FALSE(provision::setPassword(app::databasePath(), app::databasePassword(), QStringLiteral("' OR '1'='1"),

@@ -61,11 +61,24 @@ TEST(SingleInstance, SecondHolderIsRefused)
     QTemporaryDir dir;
     app::SingleInstance first(dir.path());
     EXPECT_FALSE(first.anotherIsRunning());
+    EXPECT_TRUE(first.error().isEmpty());
+    EXPECT_EQ(first.lockPath(), dir.filePath(QStringLiteral("ZavIvi.kemb.lock")));
     {
+        // Another temporary folder changes nothing: the lock is the folder's.
+        const QByteArray saved = qgetenv("TMPDIR");
+        QTemporaryDir otherTemp;
+        qputenv("TMPDIR", otherTemp.path().toLocal8Bit());
         app::SingleInstance second(dir.path());
-        // QLockFile refuses a second holder inside the same process too.
         EXPECT_TRUE(second.anotherIsRunning());
+        EXPECT_TRUE(second.anotherIsRunning()); // asked again, the same answer
+        qputenv("TMPDIR", saved);
     }
+    QDir().mkpath(dir.filePath(QStringLiteral("other")));
     app::SingleInstance other(dir.path() + QStringLiteral("/other"));
     EXPECT_FALSE(other.anotherIsRunning());
+
+    // A folder in which no lock file can be made: no lock, and the reason.
+    app::SingleInstance nowhere(dir.path() + QStringLiteral("/missing"));
+    EXPECT_FALSE(nowhere.anotherIsRunning());
+    EXPECT_TRUE(nowhere.error().contains(QStringLiteral("ZavIvi.kemb.lock"))) << nowhere.error().toStdString();
 }

@@ -5,6 +5,10 @@
 #include "SingleInstance.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -78,4 +82,131 @@ TEST_F(ShellTest, MainEndsWithTheConnectionMessageWhenTheSkinCannotBeLoaded)
     EXPECT_TRUE(services.messages.last().text.contains(QStringLiteral("Os7.cjstyles")));
     EXPECT_EQ(services.messages.last().title, QStringLiteral("Connection"));
     EXPECT_FALSE(splashh::isLoaded());
+}
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Starts the child program in the given mode; waits for its first line.
+struct Child {
+    QProcess process;
+    QByteArray output;
+    void start(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+    {
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(SHELL_STARTUP_CHILD), arguments);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+    QByteArray firstLine()
+    {
+        (void)QTest::qWaitFor(
+            [&] {
+                process.waitForReadyRead(20);
+                output += process.readAllStandardOutput();
+                return output.contains('\n') || process.state() == QProcess::NotRunning;
+            },
+            10000);
+        return output.left(output.indexOf('\n'));
+    }
+    QByteArray all()
+    {
+        process.closeWriteChannel();
+        process.waitForFinished(20000);
+        return output + process.readAllStandardOutput();
+    }
+};
+
+} // namespace
+
+TEST_F(ShellTest, ASecondCopyWithAnotherTemporaryFolderIsRefusedAndACrashBlocksNothing)
+{
+    FakeServices services;
+    TempAppFolder folder;
+    writeSkin(folder.path());
+    QTemporaryDir otherTemp;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), otherTemp.path());
+
+    Child first;
+    first.start({S("lock"), folder.path()}, environment);
+    ASSERT_EQ(first.firstLine(), QByteArray("held"));
+    EXPECT_TRUE(QFile::exists(folder.file(app::kInstanceLockFile)));
+
+    // This process has a temporary folder of its own: the lock is still met.
+    EXPECT_FALSE(shell::Main());
+    EXPECT_EQ(services.messages.texts(), QStringList{S("Pelno Cardmill Application is already running")});
+    Child second;
+    second.start({S("lock"), folder.path()});
+    EXPECT_EQ(second.firstLine(), QByteArray("refused"));
+    second.all();
+
+    // The first copy dies without closing anything: the system frees its lock.
+    first.process.kill();
+    ASSERT_TRUE(first.process.waitForFinished());
+    Child next;
+    next.start({S("lock"), folder.path()}, environment);
+    EXPECT_EQ(next.firstLine(), QByteArray("held"));
+    next.all();
+}
+
+// Start-up as another user would run it, with the database file or its
+// folder read-only: refused with the connection message and the reason; a
+// writable one starts and is left unchanged.
+TEST_F(ShellTest, MainRefusesADatabaseThatCannotBeWritten)
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    const struct {
+        const char *name;
+        QFileDevice::Permissions file;
+        QFileDevice::Permissions dir;
+        const char *reason; // "" when it starts
+    } cases[] = {
+        {"readOnlyFile", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+             | QFileDevice::ExeOther,
+         "is read-only: it cannot be opened for writing."},
+        {"readOnlyFolder", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther,
+         QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther,
+         "does not allow the database to be written"},
+        {"writable", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther,
+         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+             | QFileDevice::ExeOther,
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempAppFolder folder;
+        writeSkin(folder.path());
+        const QString database = folder.file(app::kDatabaseFile);
+        if (root) {
+            // Permissions do not bind the superuser: the child runs as nobody.
+            for (const QString &path : {folder.path(), database, folder.file(S("Os7.cjstyles"))})
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+        }
+        ASSERT_TRUE(QFile::setPermissions(database, c.file));
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), c.dir));
+        Child child;
+        QStringList arguments{S("main"), folder.path()};
+        if (root)
+            arguments << QString::number(nobody);
+        child.start(arguments);
+        const QString output = QString::fromLocal8Bit(child.all());
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (*c.reason) {
+            EXPECT_TRUE(output.contains(S("MSG Connection|Startup exception!\\n"))) << output.toStdString();
+            EXPECT_TRUE(output.contains(S(c.reason))) << output.toStdString();
+            EXPECT_TRUE(output.contains(S("MAIN 0"))) << output.toStdString();
+        } else {
+            EXPECT_FALSE(output.contains(S("MSG "))) << output.toStdString();
+            EXPECT_TRUE(output.contains(S("MAIN 1"))) << output.toStdString();
+        }
+        // The write check leaves nothing behind.
+        EXPECT_EQ(folder.scalar(S("SELECT count(*) FROM sqlite_master WHERE name LIKE 'cardmill%'")).toInt(), 0);
+        EXPECT_EQ(folder.scalar(S("SELECT count(*) FROM tblusers")).toInt(), 2);
+    }
 }
