@@ -57,7 +57,7 @@ Result deleteFile(const QString &path)
     return {};
 }
 
-Result copyFolder(const QString &from, const QString &to, bool overwrite)
+Result copyFolder(const QString &from, const QString &to, bool overwrite, QStringList *copiedFiles)
 {
     QDir source(from);
     if (!source.exists())
@@ -67,10 +67,17 @@ Result copyFolder(const QString &from, const QString &to, bool overwrite)
     const auto entries = source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo &entry : entries) {
         const QString target = to + QLatin1Char('/') + entry.fileName();
-        Result r = entry.isDir() && !entry.isSymLink() ? copyFolder(entry.filePath(), target, overwrite)
-                                                        : copyFile(entry.filePath(), target, overwrite);
+        if (entry.isDir() && !entry.isSymLink()) {
+            Result r = copyFolder(entry.filePath(), target, overwrite, copiedFiles);
+            if (!r)
+                return r;
+            continue;
+        }
+        Result r = copyFile(entry.filePath(), target, overwrite);
         if (!r)
             return r;
+        if (copiedFiles)
+            copiedFiles->append(entry.filePath());
     }
     return {};
 }

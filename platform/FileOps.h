@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace fsops {
 
@@ -16,8 +17,10 @@ struct Result {
 Result copyFile(const QString &from, const QString &to, bool overwrite);
 Result moveFile(const QString &from, const QString &to);
 Result deleteFile(const QString &path);
-// Copies a folder with everything in it; the target is created.
-Result copyFolder(const QString &from, const QString &to, bool overwrite);
+// Copies a folder with everything in it; the target is created. When
+// copiedFiles is given, the source path of every file copied is appended to
+// it, also when a later file fails.
+Result copyFolder(const QString &from, const QString &to, bool overwrite, QStringList *copiedFiles = nullptr);
 // Deletes a folder with everything in it; refuses when a read-only file is in it.
 Result deleteFolder(const QString &path);
 bool fileExists(const QString &path);

@@ -74,7 +74,11 @@ public:
 
 class RealShell : public ShellService {
 public:
-    void openMaximized(const QString &target) override
+    // The desktop's handler decides the size of its own window: both ways
+    // hand the target over alike.
+    void openMaximized(const QString &target) override { open(target); }
+    void openNormal(const QString &target) override { open(target); }
+    static void open(const QString &target)
     {
         if (target.isEmpty())
             return;
@@ -104,13 +108,31 @@ public:
 
 class RealRegistry : public RegistryService {
 public:
-    QString readString(const QString &key, const QString &name) const override
+    std::optional<RegistryValue> read(const QString &key, const QString &name) const override
     {
         // Linux has no registry: the look-ups go to a settings file of the
-        // desktop's configuration folder, which normally holds nothing.
+        // desktop's configuration folder, which normally holds nothing. A
+        // number there reads as a double word, bytes as binary, anything
+        // else as text with its terminating zero.
         QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("PelnoSoftware"),
                            QStringLiteral("registry"));
-        return settings.value(key + QLatin1Char('/') + name).toString();
+        const QVariant value = settings.value(key + QLatin1Char('/') + name);
+        if (!value.isValid())
+            return std::nullopt;
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: {
+            const quint32 number = quint32(value.toULongLong());
+            QByteArray bytes(4, '\0');
+            for (int i = 0; i < 4; ++i)
+                bytes[i] = char((number >> (8 * i)) & 0xff);
+            return RegistryValue{RegistryValue::DoubleWord, bytes};
+        }
+        case QMetaType::QByteArray: return RegistryValue{RegistryValue::Binary, value.toByteArray()};
+        default: return RegistryValue{RegistryValue::Text, value.toString().toLocal8Bit() + QByteArray(1, '\0')};
+        }
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -40,9 +41,11 @@ public:
 class ShellService {
 public:
     virtual ~ShellService() = default;
-    // Opens a document or address with the desktop's handler; failures are
-    // ignored.
+    // Opens a document or address with the desktop's handler, asking for a
+    // maximised window; failures are ignored.
     virtual void openMaximized(const QString &target) = 0;
+    // The same in a window of the handler's normal size.
+    virtual void openNormal(const QString &target) = 0;
     // Starts a program; false when it could not be started.
     virtual bool startProgram(const QString &program) = 0;
 };
@@ -60,12 +63,21 @@ public:
     virtual QDateTime now() const = 0;
 };
 
+// One value of the settings store as it is kept: its type and its bytes
+// (text in the system's 8-bit encoding, a double word in four bytes, least
+// significant first).
+struct RegistryValue {
+    enum Type { Text = 1, ExpandableText = 2, Binary = 3, DoubleWord = 4 };
+    int type = Text;
+    QByteArray data;
+};
+
 // Read-only look-ups of the settings store that the about box asks for.
 class RegistryService {
 public:
     virtual ~RegistryService() = default;
-    // The value, or an empty text when the key or name is missing.
-    virtual QString readString(const QString &key, const QString &name) const = 0;
+    // The value, or nothing when the key cannot be opened or the value read.
+    virtual std::optional<RegistryValue> read(const QString &key, const QString &name) const = 0;
 };
 
 // The services in use. Each starts as the real one; tests install doubles.

@@ -1,6 +1,7 @@
 #include "WindowHelpers.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -9,12 +10,27 @@
 #include <QTimer>
 #include <QValidator>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
 
 namespace win {
 
 namespace {
 
 const char *const kActivateProperty = "_cardmill_activate";
+const char *const kOffTaskbarProperty = "_cardmill_off_taskbar";
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
 
 class ActivateFilter : public QObject {
 public:
@@ -155,6 +171,43 @@ void restrictInput(QLineEdit *box, std::function<bool(QChar)> allowed)
 bool isDigitChar(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+void keepOffTaskbar(QWidget *window)
+{
+    window->setProperty(kOffTaskbarProperty, true);
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t skipPager = internAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE || skipPager == XCB_ATOM_NONE)
+        return;
+    // Added to the states the window already asks for; the toolkit adds its
+    // own to these when it maps the window.
+    QList<xcb_atom_t> atoms;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        for (int i = 0; i < xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t)); ++i)
+            atoms << data[i];
+    }
+    std::free(reply);
+    for (const xcb_atom_t atom : {skipTaskbar, skipPager})
+        if (!atoms.contains(atom))
+            atoms << atom;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
+                        atoms.constData());
+    xcb_flush(connection);
+}
+
+bool isKeptOffTaskbar(const QWidget *window)
+{
+    return window->property(kOffTaskbarProperty).toBool();
 }
 
 } // namespace win

@@ -32,6 +32,14 @@ int runModal(QDialog *dialog, QWidget *owner);
 // from a popup, a message box or another program.
 void onGotFocus(QWidget *control, std::function<void()> handler);
 
+// Keeps a window out of the desktop's taskbar and window lists. Call it
+// before the window is shown (a show event handler runs early enough): the
+// desktop reads the request when the window appears. Does nothing on
+// platforms without such a request. isKeptOffTaskbar() tells whether it was
+// asked for.
+void keepOffTaskbar(QWidget *window);
+bool isKeptOffTaskbar(const QWidget *window);
+
 // Keeps box to the characters that allowed accepts: a typed character that
 // it refuses is dropped (keys that type no character, Backspace among them,
 // pass), and pasted or dropped text that holds a refused character is

@@ -6,9 +6,12 @@
 #include "Pictures.h"
 #include "Services.h"
 #include "Session.h"
+#include "WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
+#include <QWindow>
 
 Form1::Form1()
     : ui(std::make_unique<Ui::Form1>())
@@ -30,6 +33,27 @@ Form1::Form1()
 }
 
 Form1::~Form1() = default;
+
+void Form1::showOver(QWidget *owner)
+{
+    Form1 &window = instance();
+    // Owned by the main window: it stays above it and has no taskbar entry of
+    // its own.
+    if (owner) {
+        window.winId();
+        owner->winId();
+        window.windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    win::runModal(&window, owner);
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    // Before the window appears, so that the desktop reads the request.
+    if (!event->spontaneous())
+        win::keepOffTaskbar(this);
+    QDialog::showEvent(event);
+}
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {

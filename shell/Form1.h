@@ -19,6 +19,10 @@ public:
     Form1();
     ~Form1() override;
 
+    // Shows the sign-in window modally over owner (the main window), out of
+    // the taskbar; returns when it has closed.
+    static void showOver(QWidget *owner);
+
     // Signs in with the typed user name and password; on success sets the
     // signed-in operator and unloads the window.
     void Command1_Click();
@@ -29,6 +33,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

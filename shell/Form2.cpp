@@ -7,6 +7,7 @@
 #include "frmcreate.h"
 #include "FrmUser.h"
 #include "Operators.h"
+#include "PinLoadWindow.h"
 #include "Pictures.h"
 #include "Services.h"
 #include "Session.h"
@@ -78,9 +79,17 @@ Form2::Form2()
     connectMenus();
     connect(ui->McToolBar1, &McToolBar::ButtonClick, this, &Form2::toolbarClick);
     win::onActivate(this, [this] { Form_Activate(); });
+    // A loading window left open modeless by "&Refresh" returns to nobody
+    // when it closes: the counts follow its loads all the same.
+    connect(&PinLoadWindow::events(), &LoadWindowEvents::modelessClosed, this, [this] { Form_Activate(); });
 }
 
-Form2::~Form2() = default;
+Form2::~Form2()
+{
+    // The main window lives as long as the program: should it ever be
+    // destroyed, the program ends with it.
+    svc::process().endNow(0);
+}
 
 void Form2::connectMenus()
 {
@@ -121,7 +130,7 @@ void Form2::connectMenus()
     connect(ui->pgpcomb, &QAction::triggered, this, [] { svc::ShellOpenMaximized(kPgpBoth); });
     connect(ui->pbp, &QAction::triggered, this, [] { svc::ShellOpenMaximized(kShop); });
     connect(ui->uman, &QAction::triggered, this,
-            [] { svc::shell().openMaximized(app::appPath(QStringLiteral("RechargeCardPrintingManual.pdf"))); });
+            [] { svc::shell().openNormal(app::appPath(QStringLiteral("RechargeCardPrintingManual.pdf"))); });
     connect(ui->bcasr, &QAction::triggered, this, [this] {
         showMessages({QStringLiteral("Become a Pelno Cardmill reseller and earn a commission on every copy you "
                                      "sell.\r\nResellers buy licences at a discount and receive free updates for "
@@ -218,7 +227,7 @@ void Form2::lockApplication()
     app::CurrentUserDesig().clear();
     state().admEnabled = false;
     ui->adm->menuAction()->setEnabled(false);
-    win::runModal(&Form1::instance(), this);
+    Form1::showOver(this);
 }
 
 void Form2::shutdownApplication()

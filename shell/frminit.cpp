@@ -7,8 +7,13 @@
 #include "splashh.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace setup {
 
@@ -27,9 +32,34 @@ bool isAllowedSource(const QString &source, const QString &appFolder)
 
 bool copyVitalFiles(const QString &source, const QString &appFolder)
 {
-    return fsops::copyFile(source + QStringLiteral("/fc.avi"), appFolder + QStringLiteral("/fc.avi"), true)
-           && fsops::copyFolder(source + QStringLiteral("/tools"), appFolder + QStringLiteral("/tools"), true)
-           && fsops::deleteFolder(source);
+    const QString animation = source + QStringLiteral("/fc.avi");
+    const QString tools = source + QStringLiteral("/tools");
+    QStringList copied;
+    if (!fsops::copyFile(animation, appFolder + QStringLiteral("/fc.avi"), true)
+        || !fsops::copyFolder(tools, appFolder + QStringLiteral("/tools"), true, &copied))
+        return false;
+
+    // Only what was copied leaves the source: the animation and the files of
+    // "tools". Whatever else the folder holds is the user's and stays.
+    copied.prepend(animation);
+    for (const QString &file : std::as_const(copied)) {
+        if (!fsops::deleteFile(file))
+            return false;
+    }
+    // The folders of "tools", deepest first, and then the source folder
+    // itself, each only when nothing is left in it.
+    QStringList folders{tools};
+    QDirIterator it(tools, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << it.next();
+    std::sort(folders.begin(), folders.end(),
+              [](const QString &a, const QString &b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
+    for (const QString &folder : std::as_const(folders)) {
+        if (!QFileInfo(folder).isSymLink())
+            QDir().rmdir(folder);
+    }
+    QDir().rmdir(source);
+    return true;
 }
 
 } // namespace setup
@@ -66,6 +96,13 @@ void frminit::BrowseForFolder()
     const QString folder = svc::fileDialogs().pickFolder(this, QStringLiteral("Look in:-"));
     if (folder.isEmpty())
         return;
+    // A picked item that is no folder of the file system has no path to copy
+    // from.
+    if (!QFileInfo(folder).isDir()) {
+        svc::MsgBox(QStringLiteral("Invalid selection"), svc::Icon::Exclamation, svc::Buttons::Ok,
+                    QStringLiteral("Folder Selection"));
+        return;
+    }
     ui->Text1->clear();
     ui->Text1->setText(folder);
 }

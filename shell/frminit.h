@@ -1,5 +1,6 @@
 // The first-time set-up: copies "fc.avi" and the "tools" folder into the
-// application folder from a folder the operator names, then deletes it.
+// application folder from a folder the operator names, then removes what it
+// copied from there.
 #pragma once
 
 #include "DefaultInstance.h"
@@ -23,8 +24,10 @@ namespace setup {
 bool isAllowedSource(const QString &source, const QString &appFolder);
 
 // Copies source/fc.avi and source/tools into appFolder, replacing what is
-// there, then deletes source. Stops at the first failure; what was done
-// before it stays done. False on a failure.
+// there, then deletes from source what it copied, the folders of "tools"
+// left empty, and source itself when that leaves it empty; anything else in
+// source stays. Stops at the first failure; what was done before it stays
+// done. False on a failure.
 bool copyVitalFiles(const QString &source, const QString &appFolder);
 
 } // namespace setup

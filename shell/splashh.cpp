@@ -145,7 +145,7 @@ void splashh::handOver()
     } catch (...) {
     }
     try {
-        win::runModal(&Form1::instance(), main);
+        Form1::showOver(main);
     } catch (...) {
     }
     deleteLater();

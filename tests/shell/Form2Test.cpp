@@ -4,6 +4,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QWindow>
+
+#include "WindowHelpers.h"
+#include "frmcreate.h"
 
 namespace {
 
@@ -319,6 +323,8 @@ TEST_F(MainWindow, ShellItemsOpenAddressesAndMessages)
 
     action("uman")->trigger();
     EXPECT_EQ(services.shell.opened.last(), folder.file(QStringLiteral("RechargeCardPrintingManual.pdf")));
+    // The manual opens in a normal window, the addresses maximised.
+    EXPECT_EQ(services.shell.openedNormal, QStringList{folder.file(QStringLiteral("RechargeCardPrintingManual.pdf"))});
 
     action("bcasr")->trigger();
     action("cust")->trigger();
@@ -328,4 +334,77 @@ TEST_F(MainWindow, ShellItemsOpenAddressesAndMessages)
     EXPECT_EQ(services.messages.shown.at(2).title, QStringLiteral("Customized Software"));
     for (const auto &m : services.messages.shown)
         EXPECT_EQ(m.icon, svc::Icon::Information);
+}
+
+// A load made in a loading window that "&Refresh" left modeless, closed with
+// "&Done": the counts follow, as they do after the modal window.
+TEST_F(MainWindow, RecountsWhenALoadingWindowClosesModalOrNot)
+{
+    Form2 &main = Form2::instance();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(0);
+    app::CurrentUserName() = QStringLiteral("PELNO");
+    const QString pins = folder.file(QStringLiteral("pins.txt"));
+    {
+        QByteArray lines;
+        for (int i = 1; i <= 20; ++i)
+            lines += QByteArray::number(7000000000000000LL + i) + "," + QByteArray::number(100000000000LL + i)
+                     + ",0000100\r\n";
+        testing_support::writeBytes(pins, lines);
+    }
+    // In the modal window: "&Refresh" at once, which leaves it modeless.
+    whenModal([](QWidget *loading) {
+        QTest::mouseClick(loading->findChild<QWidget *>(QStringLiteral("gxbutton3")), Qt::LeftButton);
+    });
+    action("imp")->trigger();
+    ASSERT_TRUE(frmcreate::isLoaded());
+    frmcreate &loading = frmcreate::instance();
+    ASSERT_TRUE(loading.isVisible());
+    ASSERT_FALSE(loading.isModal());
+    EXPECT_EQ(text(&main, "Label10"), QStringLiteral("0"));
+
+    // A load there, the report, then "&Done".
+    loading.findChild<QTimer *>(QStringLiteral("Timer1"))->setInterval(1);
+    services.dialogs.files.enqueue(pins);
+    QTest::mouseClick(loading.findChild<QWidget *>(QStringLiteral("gxbutton2")), Qt::LeftButton);
+    auto *air = loading.findChild<QWidget *>(QStringLiteral("OptAir"));
+    QTest::mouseClick(air, Qt::LeftButton, {}, QPoint(7, air->height() / 2));
+    QTest::keyClicks(loading.findChild<QLineEdit *>(QStringLiteral("Text2")), QStringLiteral("A20"));
+    QTest::mouseClick(loading.findChild<QWidget *>(QStringLiteral("gxbutton1")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services.messages.texts().join(QLatin1Char('|')).contains(
+                                              QStringLiteral("Units Loaded: 20")); }));
+    EXPECT_EQ(text(&main, "Label10"), QStringLiteral("0")); // nothing closed yet
+    QTest::mouseClick(loading.findChild<QWidget *>(QStringLiteral("gxbutton")), Qt::LeftButton);
+    EXPECT_FALSE(frmcreate::isLoaded());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(&main, "Label10") == QStringLiteral("20"); }, 2000))
+        << text(&main, "Label10").toStdString();
+}
+
+TEST_F(MainWindow, DestroyingTheMainWindowEndsTheProcess)
+{
+    Form2::instance().show();
+    EXPECT_FALSE(services.process.ended);
+    Form2::destroyInstance();
+    EXPECT_TRUE(services.process.ended);
+    EXPECT_EQ(services.process.exitCode, 0);
+}
+
+TEST_F(MainWindow, SignInIsOwnedByTheMainWindowAndStaysOffTheTaskbar)
+{
+    Form2 &main = Form2::instance();
+    main.show();
+    bool owned = false;
+    bool offTaskbar = false;
+    whenModal([&](QWidget *signIn) {
+        owned = signIn->windowHandle()->transientParent() == main.windowHandle();
+        offTaskbar = win::isKeptOffTaskbar(signIn);
+        QTest::keyClicks(signIn->findChild<QLineEdit *>(QStringLiteral("TUser")), QStringLiteral("PELNO"));
+        QTest::keyClicks(signIn->findChild<QLineEdit *>(QStringLiteral("TPass")), QStringLiteral("pelno2026"));
+        QTest::keyClick(signIn->findChild<QLineEdit *>(QStringLiteral("TPass")), Qt::Key_Return);
+    });
+    action("lcapp")->trigger();
+    EXPECT_TRUE(owned);
+    EXPECT_TRUE(offTaskbar);
+    EXPECT_EQ(app::CurrentUserName(), QStringLiteral("PELNO"));
 }

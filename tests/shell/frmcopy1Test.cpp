@@ -145,17 +145,21 @@ TEST_F(StaffAccounts, PasswordChangeOfADeletedOperatorRegistersAnew)
     EXPECT_EQ(app::CurrentUserName(), QStringLiteral("Tunde"));
 }
 
-TEST_F(StaffAccounts, QuotesAreStoredAsTyped)
+TEST_F(StaffAccounts, SingleQuotesAreRefusedOtherTextIsStoredAsTyped)
 {
+    // An account with a single quote could never sign in: none is made.
     save(QStringLiteral("O'Brien"), QStringLiteral("it's-me'"), QStringLiteral("it's-me'"));
-    EXPECT_EQ(services.messages.last().text, QStringLiteral("Staff O'Brien registered successfully."));
+    EXPECT_EQ(services.messages.last().text, QStringLiteral("A user name or password may not contain a single quote (')."));
+    EXPECT_EQ(users().size(), 2);
+    // Other text reaches the table as typed, and a name built to widen the
+    // statements touches only its own row.
+    save(QStringLiteral("x\" OR \"1\"=\"1"), QStringLiteral("hijacked"), QStringLiteral("hijacked"));
     EXPECT_EQ(users(), (QStringList{QStringLiteral("Ve-Rusk/verusk2026/Admin"), QStringLiteral("PELNO/pelno2026/User"),
-                                    QStringLiteral("O'Brien/it's-me'/User")}));
-    // A name built to widen the update touches only its own (missing) row.
-    save(QStringLiteral("x' OR '1'='1"), QStringLiteral("hijacked"), QStringLiteral("hijacked"));
+                                    QStringLiteral("x\" OR \"1\"=\"1/hijacked/User")}));
+    save(QStringLiteral("PELNO%"), QStringLiteral("percent1"), QStringLiteral("percent1"));
     EXPECT_EQ(users().mid(0, 3), (QStringList{QStringLiteral("Ve-Rusk/verusk2026/Admin"),
                                               QStringLiteral("PELNO/pelno2026/User"),
-                                              QStringLiteral("O'Brien/it's-me'/User")}));
+                                              QStringLiteral("x\" OR \"1\"=\"1/hijacked/User")}));
 }
 
 TEST_F(StaffAccounts, ShowPasswordSwitchesTheMask)

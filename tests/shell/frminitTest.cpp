@@ -42,7 +42,7 @@ protected:
     QTemporaryDir sources;
 };
 
-TEST_F(FirstTimeSetUp, CopiesDeletesTheSourceAndResumesTheCount)
+TEST_F(FirstTimeSetUp, CopiesRemovesTheEmptiedSourceAndResumesTheCount)
 {
     writeBytes(folder.file(QStringLiteral("fc.avi")), "old animation");
     writeBytes(folder.file(QStringLiteral("tools/mtnS.jpg")), "old logo");
@@ -175,9 +175,48 @@ TEST_F(FirstTimeSetUp, EmptyFieldAndFolderPicker)
     type(&window, "Text1", QStringLiteral("/typed/before"));
     click(&window, "cmdLoadPicture"); // cancelled picker
     EXPECT_EQ(child<QLineEdit>(&window, "Text1")->text(), QStringLiteral("/typed/before"));
-    services.dialogs.folders.enqueue(QStringLiteral("/media/usb/cardmill"));
+    const QString picked = makeSource(QStringLiteral("usb"));
+    services.dialogs.folders.enqueue(picked);
     click(&window, "cmdLoadPicture");
-    EXPECT_EQ(child<QLineEdit>(&window, "Text1")->text(), QStringLiteral("/media/usb/cardmill"));
+    EXPECT_EQ(child<QLineEdit>(&window, "Text1")->text(), picked);
+
+    // A picked item that is no folder of the file system: "Invalid selection",
+    // and the box keeps its text.
+    for (const QString &item : {QStringLiteral("/media/usb/cardmill"), picked + QStringLiteral("/fc.avi"),
+                                QStringLiteral("smb://server/share")}) {
+        services.messages.clear();
+        services.dialogs.folders.enqueue(item);
+        click(&window, "cmdLoadPicture");
+        ASSERT_EQ(services.messages.shown.size(), 1) << item.toStdString();
+        EXPECT_EQ(services.messages.last().text, QStringLiteral("Invalid selection"));
+        EXPECT_EQ(services.messages.last().icon, svc::Icon::Exclamation);
+        EXPECT_EQ(services.messages.last().title, QStringLiteral("Folder Selection"));
+        EXPECT_EQ(child<QLineEdit>(&window, "Text1")->text(), picked);
+    }
+}
+
+TEST_F(FirstTimeSetUp, RemovesOnlyWhatItCopiedFromTheSource)
+{
+    const QString source = makeSource();
+    // The user's own files beside and inside the copied ones.
+    const QStringList own = {QStringLiteral("notes.txt"), QStringLiteral("docs/letter.odt"),
+                             QStringLiteral("tools-old/a.jpg"), QStringLiteral(".hidden"),
+                             QStringLiteral("fc.avi.bak")};
+    for (const QString &name : own)
+        writeBytes(source + QLatin1Char('/') + name, name.toUtf8());
+    QDir().mkpath(source + QStringLiteral("/empty"));
+    ok(source);
+    EXPECT_TRUE(services.messages.shown.isEmpty());
+    EXPECT_FALSE(frminit::isLoaded());
+    EXPECT_EQ(readBytes(folder.file(QStringLiteral("tools/sub/glo.jpg"))), QByteArray("glo"));
+    for (const QString &name : own)
+        EXPECT_EQ(readBytes(source + QLatin1Char('/') + name), name.toUtf8()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(source + QStringLiteral("/empty")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(source + QStringLiteral("/fc.avi")));
+    EXPECT_FALSE(QFileInfo::exists(source + QStringLiteral("/tools")));
+    EXPECT_EQ(QDir(source).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("docs"), QStringLiteral("empty"),
+                           QStringLiteral("fc.avi.bak"), QStringLiteral("notes.txt"), QStringLiteral("tools-old")}));
 }
 
 TEST_F(FirstTimeSetUp, CancelAsksBeforeEndingTheProgram)

@@ -61,12 +61,18 @@ public:
 class FakeShell : public svc::ShellService {
 public:
     void openMaximized(const QString &target) override { opened << target; }
+    void openNormal(const QString &target) override
+    {
+        opened << target;
+        openedNormal << target;
+    }
     bool startProgram(const QString &program) override
     {
         started << program;
-        return startResult;
+        return startResult && !program.isEmpty(); // nothing starts without a name
     }
-    QStringList opened;
+    QStringList opened;       // every target, in order
+    QStringList openedNormal; // those asked for in a normal window
     QStringList started;
     bool startResult = true;
 };
@@ -90,13 +96,22 @@ public:
     QDateTime current = QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9));
 };
 
+// Values by "key/name"; a missing one cannot be read.
 class FakeRegistry : public svc::RegistryService {
 public:
-    QString readString(const QString &key, const QString &name) const override
+    std::optional<svc::RegistryValue> read(const QString &key, const QString &name) const override
     {
-        return values.value(key + QLatin1Char('/') + name);
+        const auto found = values.constFind(key + QLatin1Char('/') + name);
+        if (found == values.constEnd())
+            return std::nullopt;
+        return *found;
     }
-    QHash<QString, QString> values;
+    // Text as the registry keeps it: with its terminating zero.
+    static svc::RegistryValue text(const QString &value, int type = svc::RegistryValue::Text)
+    {
+        return svc::RegistryValue{type, value.toLocal8Bit() + QByteArray(1, '\0')};
+    }
+    QHash<QString, svc::RegistryValue> values;
 };
 
 // Installs every double for the test's lifetime and restores the real
