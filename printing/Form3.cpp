@@ -3,6 +3,7 @@
 #include "ui_Form3.h"
 
 #include "AppDb.h"
+#include "PrintPictures.h"
 #include "PrintVouchers.h"
 #include "Services.h"
 #include "VoucherJob.h"
@@ -106,6 +107,8 @@ Form3::Form3(QWidget *parent)
 {
     ui->setupUi(this);
     setFixedSize(size());
+    ui->Picture1->setPixmap(printing::printerPicture(ui->Picture1->width(), ui->Picture1->height()));
+    ui->Picture2->setPixmap(printing::voucherStripPicture(ui->Picture2->width(), ui->Picture2->height()));
     ui->Option1->setFocus();
 
     win::onActivate(this, [this] { Form_Activate(); });
@@ -118,6 +121,9 @@ Form3::Form3(QWidget *parent)
     connect(ui->Combo2, &QComboBox::currentIndexChanged, this, &Form3::onCombo2Chosen);
     win::onGotFocus(ui->Combo2, [this] { refillPaperTypes(); });
 
+    // Voucher numbers only, typed, pasted or dropped.
+    win::restrictInput(ui->TextF, win::isDigitChar);
+    win::restrictInput(ui->TextT, win::isDigitChar);
     connect(ui->TextF, &QLineEdit::textChanged, this, &Form3::onTextFChanged);
     connect(ui->TextT, &QLineEdit::textChanged, this, &Form3::onTextTChanged);
     const auto tickRangeUnlessAll = [this] {
