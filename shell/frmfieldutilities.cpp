@@ -4,9 +4,9 @@
 #include "AppDb.h"
 #include "Pictures.h"
 #include "Services.h"
+#include "WindowHelpers.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 
 namespace company {
 
@@ -25,7 +25,9 @@ frmfieldutilities::frmfieldutilities()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(size());
     ui->Picture1->setPixmap(shell::pictures::companyIcon(ui->Picture1->width()));
-    ui->Text1->installEventFilter(this);
+    // The location takes letters, blanks and full stops, typed, pasted or
+    // dropped.
+    win::restrictInput(ui->Text1, company::locationAccepts);
     connect(ui->gxbutton1, &gxbutton::Click, this, &frmfieldutilities::SaveCompanySettings);
     connect(ui->gxbutton2, &gxbutton::Click, this, [] { unload(); });
     Form_Load();
@@ -37,21 +39,6 @@ frmfieldutilities::~frmfieldutilities() = default;
 void frmfieldutilities::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-}
-
-bool frmfieldutilities::eventFilter(QObject *watched, QEvent *event)
-{
-    // The location box takes letters, blanks, full stops and Backspace; keys
-    // without a character (arrows, Delete, Tab) keep their usual work.
-    if (watched == ui->Text1 && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return false;
-        const QString text = key->text();
-        if (!text.isEmpty() && !company::locationAccepts(text.at(0)))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmfieldutilities::Form_Load()

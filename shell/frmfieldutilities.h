@@ -13,8 +13,8 @@ class frmfieldutilities;
 }
 
 namespace company {
-// Whether a character typed into the location box goes in: letters A-Z and
-// a-z, a blank, a full stop or Backspace.
+// Whether a character of the location box goes in, typed, pasted or
+// dropped: letters A-Z and a-z, a blank, a full stop or Backspace.
 bool locationAccepts(QChar c);
 } // namespace company
 
@@ -32,7 +32,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include <QClipboard>
+
 class CompanySettings : public ShellTest {
 protected:
     QStringList stored() const
@@ -44,6 +46,22 @@ TEST_F(CompanySettings, OpensWithTheStoredRowAndFiltersTheLocation)
     name->clear();
     QTest::keyClicks(name, QStringLiteral("No. 1, Acme-Ltd"));
     EXPECT_EQ(name->text(), QStringLiteral("No. 1, Acme-Ltd"));
+
+    // Pasted text holds to the same filter: refused whole when any of it
+    // would be refused typed.
+    const struct {
+        const char *pasted;
+        const char *after;
+    } pastes[] = {{" Victoria Island.", "Lagos  IkejaSt. Victoria Island."},
+                  {"12 Marina", "Lagos  IkejaSt. Victoria Island."},
+                  {"O'Neil Street", "Lagos  IkejaSt. Victoria Island."}};
+    for (const auto &p : pastes) {
+        location->setFocus();
+        location->end(false);
+        QApplication::clipboard()->setText(QString::fromLatin1(p.pasted));
+        QTest::keyClick(location, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(location->text(), QString::fromLatin1(p.after)) << p.pasted;
+    }
 }
 
 TEST_F(CompanySettings, SavesAsTypedAndRefusesAnEmptyName)
