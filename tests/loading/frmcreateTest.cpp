@@ -7,10 +7,7 @@
 #include "AppDb.h"
 #include "PinRecords.h"
 
-#include <QClipboard>
 #include <QDir>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -744,18 +741,9 @@ TEST_F(Frmcreate, PastedAndDroppedTextObeysTheKeyFilters)
             box->setFocus();
             box->end(false);
             if (drop) {
-                QMimeData data;
-                data.setText(c.added);
-                const QPoint at(box->width() - 2, box->height() / 2);
-                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(box, &enter);
-                QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(box, &move);
-                QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(box, &dropped);
+                testing_support::dropText(box, c.added);
             } else {
-                QApplication::clipboard()->setText(c.added);
-                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                testing_support::pasteText(box, c.added);
             }
             EXPECT_EQ(box->text(), c.after);
         }

@@ -6,13 +6,9 @@
 #include "gxbutton.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -97,18 +93,9 @@ TEST_F(PrintWindowLook, RangeBoxesTakeDigitsOnly)
             const QString before = edit->text();
             QSignalSpy changes(edit, &QLineEdit::textChanged);
             if (way == 1) {
-                QApplication::clipboard()->setText(c.added);
-                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                testing_support::pasteText(edit, c.added);
             } else {
-                QMimeData data;
-                data.setText(c.added);
-                const QPoint at(edit->width() - 2, edit->height() / 2);
-                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(edit, &enter);
-                QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(edit, &move);
-                QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(edit, &drop);
+                testing_support::dropText(edit, c.added);
             }
             if (c.refused) {
                 EXPECT_EQ(edit->text(), before);

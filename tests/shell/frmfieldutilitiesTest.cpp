@@ -1,7 +1,5 @@
 #include "ShellFixture.h"
 
-#include <QClipboard>
-
 class CompanySettings : public ShellTest {
 protected:
     QStringList stored() const
@@ -58,8 +56,7 @@ TEST_F(CompanySettings, OpensWithTheStoredRowAndFiltersTheLocation)
     for (const auto &p : pastes) {
         location->setFocus();
         location->end(false);
-        QApplication::clipboard()->setText(QString::fromLatin1(p.pasted));
-        QTest::keyClick(location, Qt::Key_V, Qt::ControlModifier);
+        testing_support::pasteText(location, QString::fromLatin1(p.pasted));
         EXPECT_EQ(location->text(), QString::fromLatin1(p.after)) << p.pasted;
     }
 }

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +25,12 @@ namespace testing_support {
 void writeBytes(const QString &path, const QByteArray &content);
 // A file's bytes, or nothing when it cannot be read.
 QByteArray readBytes(const QString &path);
+
+// Pastes text into a box with Ctrl+V, as the operator would.
+void pasteText(QWidget *box, const QString &text);
+// Drags text over a box and drops it at its right end, as from another
+// program.
+void dropText(QWidget *box, const QString &text);
 
 // One message that the code under test showed.
 struct ShownMessage {
