@@ -354,9 +354,10 @@ TEST_F(LoadPass, HostileFilesLeaveConsistentTables)
 // line, and files that change while they are read.
 TEST_F(LoadPass, BadFilesTable)
 {
-    const auto joined = [](const QString &code, int count, const QByteArray &end) {
+    // Each case has PINs of its own: a PIN loaded once is never loaded again.
+    const auto joined = [](const QString &code, int count, const QByteArray &end, qint64 first) {
         QByteArray bytes;
-        for (const QByteArray &line : pinfiles::records(code, count))
+        for (const QByteArray &line : pinfiles::records(code, count, "100", first))
             bytes += line + end;
         return bytes;
     };
@@ -373,7 +374,7 @@ TEST_F(LoadPass, BadFilesTable)
             b = char(withNul ? generator.bounded(256) : 1 + generator.bounded(255));
         return bytes;
     };
-    QList<QByteArray> withBadRecords = pinfiles::records(S("AIRTEL"), 20);
+    QList<QByteArray> withBadRecords = pinfiles::records(S("AIRTEL"), 20, "100", 8000);
     withBadRecords[2].replace(0, 1, "\xE9");          // PIN with a Latin-1 letter
     withBadRecords[5].replace(17, 1, "\x01");         // serial with a control code
     withBadRecords[8] = withBadRecords[8].left(withBadRecords[8].size() - 3) + "0x0"; // denomination "0x0"
@@ -381,9 +382,9 @@ TEST_F(LoadPass, BadFilesTable)
     QByteArray badRecords;
     for (const QByteArray &line : withBadRecords)
         badRecords += line + "\r\n";
-    QByteArray hugeLine = pinfiles::record(S("AIRTEL"), 1) + QByteArray(10 * 1024 * 1024, '7') + "\r\n";
-    hugeLine += pinfiles::record(S("AIRTEL"), 2) + "\r\n";
-    const QByteArray large = joined(S("AIRTEL"), 5000, "\r\n"); // read in several pieces
+    QByteArray hugeLine = pinfiles::record(S("AIRTEL"), 9001) + QByteArray(10 * 1024 * 1024, '7') + "\r\n";
+    hugeLine += pinfiles::record(S("AIRTEL"), 9002) + "\r\n";
+    const QByteArray large = joined(S("AIRTEL"), 5000, "\r\n", 20000); // read in several pieces
     const QString pathOfChange = folder.file(S("changing.txt"));
 
     const struct {
@@ -394,14 +395,14 @@ TEST_F(LoadPass, BadFilesTable)
         const char *error;   // part of the refusal; "" when the pass succeeds or stores nothing
         std::function<void()> whileRead = {};
     } cases[] = {
-        {"lfOnly", "AIRTEL", joined(S("AIRTEL"), 20, "\n"), 20, ""},
-        {"crOnly", "GLO", joined(S("GLO"), 20, "\r"), 20, ""},
-        {"mixedEnds", "VISAFONE", joined(S("VISAFONE"), 10, "\n") + joined(S("VISAFONE"), 10, "\r\n"), 20, ""},
-        {"mtnLfOnly", "MTN", joined(S("MTN"), 20, "\n"), 20, ""},
-        {"utf8Mark", "AIRTEL", "\xEF\xBB\xBF" + joined(S("AIRTEL"), 20, "\r\n"), 20, ""},
-        {"utf16Mark", "AIRTEL", utf16(joined(S("AIRTEL"), 20, "\r\n"), true), 0, "UTF-16 or UTF-32"},
-        {"utf16NoMark", "AIRTEL", utf16(joined(S("AIRTEL"), 20, "\r\n"), false), 0, "NUL"},
-        {"nulInRecord15", "AIRTEL", joined(S("AIRTEL"), 14, "\r\n") + QByteArray("1111\0", 5) + joined(S("AIRTEL"), 5, "\r\n"), 0,
+        {"lfOnly", "AIRTEL", joined(S("AIRTEL"), 20, "\n", 1000), 20, ""},
+        {"crOnly", "GLO", joined(S("GLO"), 20, "\r", 2000), 20, ""},
+        {"mixedEnds", "VISAFONE", joined(S("VISAFONE"), 10, "\n", 3000) + joined(S("VISAFONE"), 10, "\r\n", 3100), 20, ""},
+        {"mtnLfOnly", "MTN", joined(S("MTN"), 20, "\n", 4000), 20, ""},
+        {"utf8Mark", "AIRTEL", "\xEF\xBB\xBF" + joined(S("AIRTEL"), 20, "\r\n", 5000), 20, ""},
+        {"utf16Mark", "AIRTEL", utf16(joined(S("AIRTEL"), 20, "\r\n", 6000), true), 0, "UTF-16 or UTF-32"},
+        {"utf16NoMark", "AIRTEL", utf16(joined(S("AIRTEL"), 20, "\r\n", 6000), false), 0, "NUL"},
+        {"nulInRecord15", "AIRTEL", joined(S("AIRTEL"), 14, "\r\n", 7000) + QByteArray("1111\0", 5) + joined(S("AIRTEL"), 5, "\r\n", 7100), 0,
          "NUL"},
         {"randomGlo", "GLO", random(true), 0, "NUL"},
         {"randomGloNoNul", "GLO", random(false), 0, ""},
@@ -460,7 +461,7 @@ TEST_F(LoadPass, BadFilesTable)
     }
     // The byte-order mark is no part of the first PIN.
     EXPECT_EQ(folder.scalar(S("SELECT RPin FROM LoadedPin WHERE indexrt='T5' AND counta=1")).toString(),
-              S("0000-0000-0700-0001"));
+              loading::groupPin(S("AIRTEL"), QString::fromLatin1(pinfiles::digits(7000000 + 5000, 16))));
     // Rejected records take no number: the 16 good ones are numbered 1 to 16.
     EXPECT_EQ(count(S("SELECT max(counta1) FROM LoadedPin WHERE indexrt='T12'")), 16);
 }

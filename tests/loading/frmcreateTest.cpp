@@ -634,21 +634,22 @@ public:
 // and what the operator is told.
 TEST_F(Frmcreate, BadFilesTable)
 {
-    const auto joined = [](const char *code, int count, const QByteArray &end) {
+    // Each case has PINs of its own: a PIN loaded once is never loaded again.
+    const auto joined = [](const char *code, int count, const QByteArray &end, qint64 first) {
         QByteArray bytes;
-        for (const QByteArray &line : pinfiles::records(S(code), count))
+        for (const QByteArray &line : pinfiles::records(S(code), count, "100", first))
             bytes += line + end;
         return bytes;
     };
     QByteArray utf16("\xFF\xFE", 2);
-    for (const char c : joined("AIRTEL", 20, "\r\n"))
+    for (const char c : joined("AIRTEL", 20, "\r\n", 100))
         utf16 += QByteArray(1, c) + QByteArray(1, '\0');
     QByteArray random(64 * 1024, '\0');
     QRandomGenerator generator(7);
     for (char &b : random)
         b = char(generator.bounded(256));
-    QByteArray hugeLine = pinfiles::record(S("AIRTEL"), 1) + QByteArray(10 * 1024 * 1024, '7') + "\r\n";
-    hugeLine += pinfiles::record(S("AIRTEL"), 2) + "\r\n";
+    QByteArray hugeLine = pinfiles::record(S("AIRTEL"), 601) + QByteArray(10 * 1024 * 1024, '7') + "\r\n";
+    hugeLine += pinfiles::record(S("AIRTEL"), 602) + "\r\n";
     const QString report = S("AIRTEL PINs loaded successfully.\n\nUnits Loaded: %1\nDenomination: N100");
 
     const struct {
@@ -659,17 +660,17 @@ TEST_F(Frmcreate, BadFilesTable)
         QString message;   // the last message, exactly or (with a leading '*') in part
         bool cutWhileRead = false;
     } cases[] = {
-        {"lfOnly", "OptAir", joined("AIRTEL", 20, "\n"), 20, report.arg(20)},
-        {"crOnly", "OptAir", joined("AIRTEL", 20, "\r"), 20, report.arg(20)},
-        {"utf8Mark", "OptAir", "\xEF\xBB\xBF" + joined("AIRTEL", 20, "\r\n"), 20, report.arg(20)},
+        {"lfOnly", "OptAir", joined("AIRTEL", 20, "\n", 200), 20, report.arg(20)},
+        {"crOnly", "OptAir", joined("AIRTEL", 20, "\r", 300), 20, report.arg(20)},
+        {"utf8Mark", "OptAir", "\xEF\xBB\xBF" + joined("AIRTEL", 20, "\r\n", 400), 20, report.arg(20)},
         {"utf16", "OptAir", utf16, 0, S("*is UTF-16 or UTF-32 text, not a plain PIN text file. No voucher was loaded.")},
-        {"nul", "OptAir", joined("AIRTEL", 3, "\r\n") + QByteArray(1, '\0'), 0,
+        {"nul", "OptAir", joined("AIRTEL", 3, "\r\n", 500) + QByteArray(1, '\0'), 0,
          S("*holds NUL bytes: it is not a plain PIN text file. No voucher was loaded.")},
         {"randomAsGlo", "OptGlo", random, 0, S("*holds NUL bytes")},
         {"randomWithoutNulAsGlo", "OptGlo", random.replace('\0', '\x01'), 0,
          S("No GLO PIN was found in the selected file. No voucher was loaded.")},
         {"hugeLine", "OptAir", hugeLine, 1, report.arg(1)},
-        {"cutWhileRead", "OptAir", joined("AIRTEL", 20, "\r\n"), 0,
+        {"cutWhileRead", "OptAir", joined("AIRTEL", 20, "\r\n", 700), 0,
          S("*changed while it was being read. No voucher was loaded; load it again once it is complete."), true},
     };
     CuttingClock clock;
