@@ -68,36 +68,57 @@ QVariant minOf(const QVariant &a, const QVariant &b)
     return a.toLongLong() <= b.toLongLong() ? a : b;
 }
 
-// The highest or lowest number of a batch's vouchers in one print state,
-// slot by slot through the slot indexes of LoadedPin.
-QVariant extreme(db::Connection &connection, const char *fn, const QString &network, const QString &batch,
-                 const QString &status)
+// The highest and lowest numbers of a batch's vouchers. A row holds
+// consecutive numbers, so the rows with the highest and the lowest first
+// numbers hold them; rows whose first slot a flush emptied are read apart.
+void numberBounds(db::Connection &connection, const QString &network, const QString &batch, QVariant &lowest,
+                  QVariant &highest)
 {
-    const QVariant first = connection.scalar(
-        QStringLiteral("SELECT %1(counta) FROM LoadedPin WHERE tnetwork=? AND indexrt=? AND pstatus=? AND counta>0")
-            .arg(QLatin1String(fn)),
-        {network, batch, status});
-    const QVariant second = connection.scalar(
-        QStringLiteral("SELECT %1(counta1) FROM LoadedPin WHERE tnetwork=? AND indexrt=? AND pstatus1=? AND counta1>0")
-            .arg(QLatin1String(fn)),
-        {network, batch, status});
-    return QLatin1String(fn) == QLatin1String("max") ? maxOf(first, second) : minOf(first, second);
+    for (const char *order : {"ASC", "DESC"}) {
+        db::Cursor row(connection,
+                       QStringLiteral("SELECT counta, counta1 FROM LoadedPin WHERE tnetwork=? AND indexrt=? AND counta>0"
+                                      " ORDER BY counta %1 LIMIT 1")
+                           .arg(QLatin1String(order)),
+                       {network, batch});
+        if (row.next()) {
+            lowest = minOf(lowest, row.integer(0));
+            highest = maxOf(highest, row.integer(1) > 0 ? row.integer(1) : row.integer(0));
+        }
+    }
+    db::Cursor emptied(connection,
+                       QStringLiteral("SELECT min(counta1), max(counta1) FROM LoadedPin WHERE tnetwork=? AND indexrt=?"
+                                      " AND counta=0 AND counta1>0"),
+                       {network, batch});
+    if (emptied.next() && !emptied.isNull(0)) {
+        lowest = minOf(lowest, emptied.integer(0));
+        highest = maxOf(highest, emptied.integer(1));
+    }
 }
 
-bool printedWithin(db::Connection &connection, const QString &network, const QString &batch, qint64 from,
-                   qint64 to)
+// The highest number of a printed voucher of the batch: kept by the tally,
+// read from the vouchers when the tally no longer knows it.
+QVariant highestPrintedOf(db::Connection &connection, const QString &network, const QString &batch)
 {
-    const QVariant first = connection.scalar(
-        QStringLiteral("SELECT 1 FROM LoadedPin WHERE tnetwork=? AND indexrt=? AND pstatus=? AND counta BETWEEN ? AND ?"
-                       " AND counta>0 LIMIT 1"),
-        {network, batch, kPrinted, from, to});
-    if (!first.isNull())
-        return true;
-    const QVariant second = connection.scalar(
-        QStringLiteral("SELECT 1 FROM LoadedPin WHERE tnetwork=? AND indexrt=? AND pstatus1=? AND counta1 BETWEEN ? "
-                       "AND ? AND counta1>0 LIMIT 1"),
-        {network, batch, kPrinted, from, to});
-    return !second.isNull();
+    QVariant known;
+    bool stale = false;
+    db::Cursor tally(connection,
+                     QStringLiteral("SELECT hiprinted, hiknown FROM VoucherTally WHERE tnetwork=? AND indexrt=?"),
+                     {network, batch});
+    while (tally.next()) {
+        if (tally.integer(1) == 0)
+            stale = true;
+        else if (!tally.isNull(0))
+            known = maxOf(known, tally.integer(0));
+    }
+    if (!stale)
+        return known;
+    const qint64 top = connection
+                           .scalar(QStringLiteral("SELECT max(max(IFNULL(CASE WHEN pstatus=?3 THEN counta END, 0)),"
+                                                  " max(IFNULL(CASE WHEN pstatus1=?3 THEN counta1 END, 0)))"
+                                                  " FROM LoadedPin WHERE tnetwork=?1 AND indexrt=?2"),
+                                   {network, batch, kPrinted})
+                           .toLongLong();
+    return top > 0 ? QVariant(top) : QVariant();
 }
 
 // The batches of the network that hold vouchers, in load order, with the
@@ -127,13 +148,34 @@ QVector<BatchTally> tallies(db::Connection &connection, const QString &network)
 // (network ?1, batch ?2): a row holds consecutive numbers, so its first
 // number lies between ?3 - (slots - 1) and ?4, or it is 0 where a flush
 // emptied the first slot. Two index ranges, as one condition on rowid.
-QString rowsWithin(Table table)
+QStringList rowsWithin(Table table)
 {
-    return QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE tnetwork = ?1 AND indexrt = ?2"
-                          " AND counta BETWEEN ?3 - %2 AND ?4"
-                          " UNION ALL SELECT rowid FROM %1 WHERE tnetwork = ?1 AND indexrt = ?2 AND counta = 0)")
-        .arg(tableName(table))
-        .arg(slotsOf(table) - 1);
+    return {QStringLiteral("tnetwork = ?1 AND indexrt = ?2 AND counta BETWEEN ?3 - %1 AND ?4").arg(slotsOf(table) - 1),
+            QStringLiteral("tnetwork = ?1 AND indexrt = ?2 AND counta = 0")};
+}
+
+// A query of those rows: both ranges in one statement.
+QString selectWithin(Table table, const QString &columns)
+{
+    const QStringList where = rowsWithin(table);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 UNION ALL SELECT %1 FROM %2 WHERE %4")
+        .arg(columns, tableName(table), where.at(0), where.at(1));
+}
+
+// True when a voucher numbered from..to of the batch is printed.
+bool printedWithin(db::Connection &connection, const QString &network, const QString &batch, qint64 from,
+                   qint64 to)
+{
+    db::Cursor rows(connection,
+                    selectWithin(Table::LoadedPin, QStringLiteral("counta, pstatus, counta1, pstatus1")),
+                    {network, batch, from, to});
+    while (rows.next())
+        for (int slot = 0; slot < 2; ++slot) {
+            const qint64 number = rows.integer(slot * 2);
+            if (number > 0 && number >= from && number <= to && isStatus(rows.text(slot * 2 + 1), kPrinted))
+                return true;
+        }
+    return false;
 }
 
 // Reads the rows of one batch in table that hold a voucher numbered within
@@ -152,7 +194,7 @@ void selectBatch(db::Connection &connection, Selection &selection, const QString
                       .arg(columns, tableName(selection.table));
     db::Params params{network, batch};
     if (range) {
-        sql += QStringLiteral(" AND ") + rowsWithin(selection.table);
+        sql = selectWithin(selection.table, columns);
         params << range->from << range->to;
     }
     struct Found {
@@ -188,10 +230,11 @@ void selectBatch(db::Connection &connection, Selection &selection, const QString
         selection.vouchers.add(network, batch, numbers);
 }
 
-// The statement that marks the vouchers of one run in one table: each slot
+// The statements that mark the vouchers of one run in one table: each slot
 // whose number lies in the run and whose status is from becomes to; the
-// printer columns of the first two slots change with it.
-QString markStatement(Table table, const QString &fromStatus, const QString &toStatus, bool setPrinter)
+// printer columns of the first two slots change with it. One statement for
+// each of the two index ranges of rowsWithin.
+QStringList markStatements(Table table, const QString &fromStatus, const QString &toStatus, bool setPrinter)
 {
     const int slotCount = slotsOf(table);
     QStringList sets;
@@ -206,8 +249,10 @@ QString markStatement(Table table, const QString &fromStatus, const QString &toS
             sets << QStringLiteral("printedby%1 = CASE WHEN %2 THEN %3 ELSE printedby%1 END").arg(s, hit, printer);
         }
     }
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-        .arg(tableName(table), sets.join(QStringLiteral(", ")), rowsWithin(table));
+    QStringList statements;
+    for (const QString &where : rowsWithin(table))
+        statements << QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tableName(table), sets.join(QStringLiteral(", ")), where);
+    return statements;
 }
 
 qint64 tallyOf(db::Connection &connection, const QString &network, const QString &batch, const char *column)
@@ -230,12 +275,13 @@ void moveStatus(db::Connection &connection, const VoucherSet &vouchers, const QS
     for (const BatchVouchers &batch : vouchers.batches()) {
         const qint64 before = tallyOf(connection, batch.network, batch.batch, fromColumn);
         for (Table table : kTables) {
-            const QString sql = markStatement(table, fromStatus, toStatus, toPrinted);
+            const QStringList statements = markStatements(table, fromStatus, toStatus, toPrinted);
             for (const Run &run : batch.runs) {
                 db::Params params{batch.network, batch.batch, run.first, run.last};
                 if (toPrinted)
                     params << user;
-                connection.execute(sql, params);
+                for (const QString &sql : statements)
+                    connection.execute(sql, params);
             }
         }
         const qint64 after = tallyOf(connection, batch.network, batch.batch, fromColumn);
@@ -385,11 +431,8 @@ QStringList latestBatches(db::Connection &connection, const QString &network)
 Figures batchFigures(db::Connection &connection, const QString &network, const QString &batch)
 {
     Figures f;
-    const QVariant highUnused = extreme(connection, "max", network, batch, kUnused);
-    f.highestPrinted = extreme(connection, "max", network, batch, kPrinted);
-    f.highest = maxOf(highUnused, f.highestPrinted);
-    f.lowestUnused = extreme(connection, "min", network, batch, kUnused);
-    f.lowest = minOf(f.lowestUnused, extreme(connection, "min", network, batch, kPrinted));
+    numberBounds(connection, network, batch, f.lowest, f.highest);
+    f.highestPrinted = highestPrintedOf(connection, network, batch);
     f.unused = tallyOf(connection, network, batch, "unused");
     f.printed = tallyOf(connection, network, batch, "printed");
     return f;
@@ -403,11 +446,37 @@ Figures latestFigures(db::Connection &connection, const QString &network)
         all.highest = maxOf(all.highest, f.highest);
         all.lowest = minOf(all.lowest, f.lowest);
         all.highestPrinted = maxOf(all.highestPrinted, f.highestPrinted);
-        all.lowestUnused = minOf(all.lowestUnused, f.lowestUnused);
         all.unused += f.unused;
         all.printed += f.printed;
     }
     return all;
+}
+
+QVariant lowestUnused(db::Connection &connection, const QString &network)
+{
+    QVariant lowest;
+    for (const QString &batch : latestBatches(connection, network)) {
+        lowest = minOf(lowest, connection.scalar(QStringLiteral("SELECT min(counta1) FROM LoadedPin WHERE tnetwork=?"
+                                                                " AND indexrt=? AND counta=0 AND counta1>0 AND pstatus1=?"),
+                                                 {network, batch, kUnused}));
+        // Rows in number order: the first with an unprinted voucher holds
+        // the batch's lowest.
+        db::Cursor rows(connection,
+                        QStringLiteral("SELECT counta, pstatus, counta1, pstatus1 FROM LoadedPin WHERE tnetwork=?"
+                                       " AND indexrt=? AND counta>0 ORDER BY counta"),
+                        {network, batch});
+        while (rows.next()) {
+            if (isStatus(rows.text(1), kUnused)) {
+                lowest = minOf(lowest, rows.integer(0));
+                break;
+            }
+            if (rows.integer(2) > 0 && isStatus(rows.text(3), kUnused)) {
+                lowest = minOf(lowest, rows.integer(2));
+                break;
+            }
+        }
+    }
+    return lowest;
 }
 
 bool printedInRange(db::Connection &connection, const QString &network, qint64 from, qint64 to)
@@ -463,9 +532,9 @@ MarkReceipt markReprinted(db::Connection &connection, const VoucherSet &vouchers
             // What the re-printer columns held, for taking the marks back,
             // and a proof that every voucher of the run is printed.
             db::Cursor rows(connection,
-                            QStringLiteral("SELECT rowid, counta, pstatus, counta1, pstatus1, RPrintedby, RPrintedby1"
-                                           " FROM LoadedPin WHERE %1 ORDER BY rowid")
-                                .arg(rowsWithin(Table::LoadedPin)),
+                            selectWithin(Table::LoadedPin,
+                                         QStringLiteral("rowid, counta, pstatus, counta1, pstatus1, RPrintedby, RPrintedby1"))
+                                + QStringLiteral(" ORDER BY 1"),
                             {batch.network, batch.batch, run.first, run.last});
             qint64 printed = 0;
             while (rows.next()) {
@@ -496,14 +565,15 @@ MarkReceipt markReprinted(db::Connection &connection, const VoucherSet &vouchers
             if (printed != run.size())
                 throw db::DbError(QStringLiteral("Some vouchers of batch %1 are not printed; nothing was changed.")
                                       .arg(batch.batch));
-            connection.execute(
-                QStringLiteral("UPDATE LoadedPin SET"
-                               " RPrintedby = CASE WHEN counta BETWEEN ?3 AND ?4 AND pstatus = 'Printed'"
-                               "  THEN ?5 ELSE RPrintedby END,"
-                               " RPrintedby1 = CASE WHEN counta1 BETWEEN ?3 AND ?4 AND pstatus1 = 'Printed'"
-                               "  THEN ?5 ELSE RPrintedby1 END WHERE ")
-                    + rowsWithin(Table::LoadedPin),
-                {batch.network, batch.batch, run.first, run.last, user});
+            for (const QString &where : rowsWithin(Table::LoadedPin))
+                connection.execute(
+                    QStringLiteral("UPDATE LoadedPin SET"
+                                   " RPrintedby = CASE WHEN counta BETWEEN ?3 AND ?4 AND pstatus = 'Printed'"
+                                   "  THEN ?5 ELSE RPrintedby END,"
+                                   " RPrintedby1 = CASE WHEN counta1 BETWEEN ?3 AND ?4 AND pstatus1 = 'Printed'"
+                                   "  THEN ?5 ELSE RPrintedby1 END WHERE ")
+                        + where,
+                    {batch.network, batch.batch, run.first, run.last, user});
         }
     }
     transaction.commit();
@@ -520,6 +590,17 @@ void takeBack(db::Connection &connection, const MarkReceipt &receipt)
     db::Transaction transaction(connection);
     if (receipt.kind == MarkReceipt::Kind::Printed) {
         moveStatus(connection, receipt.vouchers, kPrinted, kUnused, receipt.user);
+        // The tally lost its highest printed number with the marks: it is
+        // read again from the batch's vouchers.
+        for (const BatchVouchers &batch : receipt.vouchers.batches())
+            connection.execute(
+                QStringLiteral("UPDATE VoucherTally SET hiknown = 1, hiprinted = (SELECT NULLIF(max("
+                               " max(IFNULL(CASE WHEN p.pstatus = 'Printed' THEN p.counta END, 0)),"
+                               " max(IFNULL(CASE WHEN p.pstatus1 = 'Printed' THEN p.counta1 END, 0))), 0)"
+                               " FROM LoadedPin p WHERE p.tnetwork = VoucherTally.tnetwork"
+                               " AND p.indexrt = VoucherTally.indexrt AND p.lstatus = VoucherTally.lstatus)"
+                               " WHERE tnetwork = ? AND indexrt = ? AND hiknown = 0"),
+                {batch.network, batch.batch});
     } else {
         for (const MarkReceipt::Previous &p : receipt.previous)
             connection.execute(

@@ -91,12 +91,16 @@ struct Figures {
     QVariant highest;        // highest voucher number
     QVariant lowest;         // lowest voucher number
     QVariant highestPrinted; // highest number of a printed voucher
-    QVariant lowestUnused;   // lowest number of an unprinted voucher
     qint64 unused = 0;       // unprinted vouchers
     qint64 printed = 0;      // printed vouchers
 };
 Figures latestFigures(db::Connection &connection, const QString &network);
 Figures batchFigures(db::Connection &connection, const QString &network, const QString &batch);
+
+// The lowest number of an unprinted voucher of the network's latest
+// batch(es); null when none is left. Reads the batch in number order up to
+// that voucher.
+QVariant lowestUnused(db::Connection &connection, const QString &network);
 
 // True when a voucher numbered from..to of the network's latest batch(es)
 // is printed.

@@ -29,6 +29,10 @@ std::atomic<int> g_openCount{0};
 constexpr int kSaltSize = 16;
 constexpr int kKeySize = 32;
 constexpr int kKdfIterations = 64000;
+// Pages of 4096 bytes hold a voucher row several times over; the cipher's
+// default of 1024 splits the tables over four times as many pages.
+constexpr int kPageSize = 4096;
+constexpr int kLegacyPageSize = 1024;
 
 QMutex g_keyMutex;
 QHash<QByteArray, QByteArray> g_rawKeys; // passphrase + salt -> "x'hex'"
@@ -207,35 +211,41 @@ void Connection::open(const QString &path, const QString &passphrase)
         throw DbError(QStringLiteral("The file '%1' is empty: it is not a database.").arg(path));
     }
 
-    auto keyAndCheck = [&](const QByteArray &key) -> bool {
-        if (sqlite3_key(handle, key.constData(), int(key.size())) != SQLITE_OK)
+    // A fresh handle per attempt, so that no half-applied key stays on it.
+    // Databases are made with 4096-byte pages; a database of an earlier
+    // version has the cipher's old default of 1024.
+    auto attempt = [&](const QByteArray &key, int pageSize) -> bool {
+        sqlite3_close(handle);
+        handle = nullptr;
+        rc = sqlite3_open_v2(nativePath.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        if (rc != SQLITE_OK || sqlite3_key(handle, key.constData(), int(key.size())) != SQLITE_OK)
             return false;
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize) + ";";
+        sqlite3_exec(handle, pragma.constData(), nullptr, nullptr, nullptr);
         return sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK;
     };
 
     const QByteArray pass = passphrase.toUtf8();
     const QByteArray salt = readSalt(path);
+    const QByteArray raw = salt.isEmpty() ? QByteArray() : rawKeyFor(pass, salt);
     bool ok = false;
-    if (!salt.isEmpty()) {
-        const QByteArray raw = rawKeyFor(pass, salt);
-        ok = !raw.isEmpty() && keyAndCheck(raw);
-    }
+    for (const int pageSize : {kPageSize, kLegacyPageSize})
+        if (!ok && !raw.isEmpty())
+            ok = attempt(raw, pageSize);
+    for (const int pageSize : {kPageSize, kLegacyPageSize})
+        if (!ok)
+            ok = attempt(pass, pageSize);
     if (!ok) {
-        // A fresh handle so that no half-applied key stays on it.
+        QString message = errorText(handle);
+        if (message == QLatin1String("file is encrypted or is not a database")
+            || message == QLatin1String("file is not a database"))
+            message = QStringLiteral("Not a valid password, or the file '%1' is not a database.").arg(path);
         sqlite3_close(handle);
-        handle = nullptr;
-        rc = sqlite3_open_v2(nativePath.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-        if (rc != SQLITE_OK || !keyAndCheck(pass)) {
-            QString message = errorText(handle);
-            if (message == QLatin1String("file is encrypted or is not a database")
-                || message == QLatin1String("file is not a database"))
-                message = QStringLiteral("Not a valid password, or the file '%1' is not a database.").arg(path);
-            sqlite3_close(handle);
-            throw DbError(message);
-        }
+        throw DbError(message);
     }
     sqlite3_busy_timeout(handle, 5000);
-    sqlite3_exec(handle, "PRAGMA cache_size=-16384;", nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "PRAGMA cache_size=-65536;", nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
     m_db = handle;
     m_path = path;
     ++g_openCount;
@@ -255,7 +265,9 @@ void Connection::create(const QString &path, const QString &passphrase)
         throw DbError(message);
     }
     const QByteArray pass = passphrase.toUtf8();
+    const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(kPageSize) + ";";
     if (sqlite3_key(handle, pass.constData(), int(pass.size())) != SQLITE_OK
+        || sqlite3_exec(handle, pragma.constData(), nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString message = errorText(handle);
         sqlite3_close(handle);

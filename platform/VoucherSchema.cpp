@@ -67,13 +67,13 @@ void fillTally(db::Connection &connection)
 {
     connection.execute(QStringLiteral("DELETE FROM VoucherTally"));
     connection.execute(QStringLiteral(
-        "INSERT INTO VoucherTally (tnetwork, indexrt, lstatus, unused, printed) "
-        "SELECT net, batch, ls, sum(st = 'Unused'), sum(st = 'Printed') FROM ("
+        "INSERT INTO VoucherTally (tnetwork, indexrt, lstatus, unused, printed, hiprinted) "
+        "SELECT net, batch, ls, sum(st = 'Unused'), sum(st = 'Printed'), max(CASE WHEN st = 'Printed' THEN n END) FROM ("
         " SELECT IFNULL(tnetwork, '') AS net, IFNULL(indexrt, '') AS batch, IFNULL(lstatus, '') AS ls,"
-        "  IFNULL(pstatus, '') COLLATE NOCASE AS st FROM LoadedPin WHERE counta > 0"
+        "  IFNULL(pstatus, '') COLLATE NOCASE AS st, counta AS n FROM LoadedPin WHERE counta > 0"
         " UNION ALL"
         " SELECT IFNULL(tnetwork, ''), IFNULL(indexrt, ''), IFNULL(lstatus, ''),"
-        "  IFNULL(pstatus1, '') COLLATE NOCASE FROM LoadedPin WHERE counta1 > 0)"
+        "  IFNULL(pstatus1, '') COLLATE NOCASE, counta1 FROM LoadedPin WHERE counta1 > 0)"
         " GROUP BY net, batch, ls HAVING sum(st = 'Unused') + sum(st = 'Printed') > 0"));
 }
 

@@ -216,8 +216,13 @@ void Form3::Form_Activate()
     }
     const qint64 left = figures ? figures->unused : qint64(number(ui->Text3));
 
-    ui->TextF->setText(numberText(printing::proposedFrom(number(ui->Text1), number(ui->Text2), left,
-                                                         figures ? figures->lowestUnused : QVariant())));
+    ui->TextF->setText(numberText(printing::proposedFrom(number(ui->Text1), number(ui->Text2), left, [&] {
+        try {
+            return ledger::lowestUnused(*connection, code);
+        } catch (const db::DbError &) {
+            return QVariant();
+        }
+    })));
     if (number(ui->Text1) > 0)
         ui->Check1->setEnabled(false);
     if (number(ui->TextF) > 1)

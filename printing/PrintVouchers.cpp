@@ -121,11 +121,15 @@ bool networkHasVouchers(db::Connection &connection, const QString &network)
     return !found.isNull();
 }
 
-double proposedFrom(double highestPrinted, double highest, qint64 left, const QVariant &lowestUnused)
+double proposedFrom(double highestPrinted, double highest, qint64 left,
+                    const std::function<QVariant()> &lowestUnused)
 {
     const double next = highestPrinted + 1;
-    if (next > highest && left > 0 && !lowestUnused.isNull())
-        return lowestUnused.toDouble();
+    if (next > highest && left > 0 && lowestUnused) {
+        const QVariant lowest = lowestUnused();
+        if (!lowest.isNull())
+            return lowest.toDouble();
+    }
     return next;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace printing {
@@ -66,6 +67,8 @@ bool networkHasVouchers(db::Connection &connection, const QString &network);
 // The From box's proposal after a count: the number after the highest
 // printed one, or, when that lies past the highest number while vouchers
 // are left, the lowest unprinted number.
-double proposedFrom(double highestPrinted, double highest, qint64 left, const QVariant &lowestUnused);
+// lowestUnused is asked only in that case.
+double proposedFrom(double highestPrinted, double highest, qint64 left,
+                    const std::function<QVariant()> &lowestUnused);
 
 } // namespace printing

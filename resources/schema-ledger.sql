@@ -12,51 +12,54 @@ CREATE INDEX ix_suppl_rows ON LoadedPin_Suppl (tnetwork, indexrt, counta);
 CREATE INDEX ix_suppl2_rows ON LoadedPin_Suppl_2 (tnetwork, indexrt, counta);
 -- The load's test that a batch reference is in use, in any letter case.
 CREATE INDEX ix_loadedpin_batch ON LoadedPin (indexrt);
--- Highest, lowest and printed voucher numbers of a batch, slot by slot.
-CREATE INDEX ix_loadedpin_slot0 ON LoadedPin (tnetwork, indexrt, pstatus, counta);
-CREATE INDEX ix_loadedpin_slot1 ON LoadedPin (tnetwork, indexrt, pstatus1, counta1);
-
--- The vouchers of each batch counted by print state, kept in step with
--- LoadedPin by the triggers below, so that stock counts never scan the
--- vouchers. A slot counts when it holds a voucher (number above 0).
+-- The vouchers of each batch counted by print state, and the highest
+-- number of a printed voucher, kept in step with LoadedPin by the triggers
+-- below, so that counts and figures never scan the vouchers. A slot counts
+-- when it holds a voucher (number above 0). hiknown is 0 when the voucher
+-- that held the highest printed number stopped being printed, until the
+-- number is read again from the vouchers.
 CREATE TABLE VoucherTally (
     tnetwork TEXT COLLATE NOCASE NOT NULL,
     indexrt TEXT COLLATE NOCASE NOT NULL,
     lstatus TEXT COLLATE NOCASE NOT NULL,
     unused INTEGER NOT NULL DEFAULT 0,
     printed INTEGER NOT NULL DEFAULT 0,
+    hiprinted INTEGER,
+    hiknown INTEGER NOT NULL DEFAULT 1,
     PRIMARY KEY (tnetwork, indexrt, lstatus)
 ) WITHOUT ROWID;
 
 CREATE TRIGGER LoadedPin_tally_insert AFTER INSERT ON LoadedPin
 BEGIN
-    INSERT OR IGNORE INTO VoucherTally (tnetwork, indexrt, lstatus)
-        VALUES (IFNULL(new.tnetwork, ''), IFNULL(new.indexrt, ''), IFNULL(new.lstatus, ''));
+    INSERT OR IGNORE INTO VoucherTally (tnetwork, indexrt, lstatus) VALUES (IFNULL(new.tnetwork, ''), IFNULL(new.indexrt, ''), IFNULL(new.lstatus, ''));
     UPDATE VoucherTally SET
-        unused = unused
-            + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Unused' COLLATE NOCASE)
+        unused = unused + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Unused' COLLATE NOCASE)
             + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Unused' COLLATE NOCASE),
-        printed = printed
-            + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE)
+        printed = printed + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE)
             + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)
-    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '')
-      AND lstatus = IFNULL(new.lstatus, '');
+    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '');
+    UPDATE VoucherTally SET hiprinted = max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
+                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END)
+    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '') AND hiknown = 1
+      AND max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
+                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END) > IFNULL(hiprinted, 0);
 END;
 
 CREATE TRIGGER LoadedPin_tally_delete AFTER DELETE ON LoadedPin
 BEGIN
     UPDATE VoucherTally SET
-        unused = unused
-            - (IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE)
-            - (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE),
-        printed = printed
-            - (IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE)
-            - (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)
-    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '')
-      AND lstatus = IFNULL(old.lstatus, '');
-    DELETE FROM VoucherTally
-    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '')
-      AND lstatus = IFNULL(old.lstatus, '') AND unused = 0 AND printed = 0;
+        unused = unused - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE)
+            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE)),
+        printed = printed - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE)
+            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE))
+    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '');
+    UPDATE VoucherTally SET hiknown = 0
+    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND hiknown = 1 AND (
+        ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT 0)
+        OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT 0));
+    UPDATE VoucherTally SET hiprinted = NULL, hiknown = 1
+    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND printed = 0 AND (hiprinted IS NOT NULL OR hiknown = 0);
+    DELETE FROM VoucherTally WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND unused = 0 AND printed = 0;
 END;
 
 -- A change of print state or number within the same batch and load state.
@@ -67,18 +70,27 @@ WHEN IFNULL(old.tnetwork, '') = IFNULL(new.tnetwork, '') AND IFNULL(old.indexrt,
       OR old.pstatus IS NOT new.pstatus OR old.pstatus1 IS NOT new.pstatus1)
 BEGIN
     UPDATE VoucherTally SET
-        unused = unused
-            - (IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE)
-            - (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE)
+        unused = unused - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE)
+            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE))
             + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Unused' COLLATE NOCASE)
             + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Unused' COLLATE NOCASE),
-        printed = printed
-            - (IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE)
-            - (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)
+        printed = printed - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE)
+            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE))
             + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE)
             + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)
-    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '')
-      AND lstatus = IFNULL(new.lstatus, '');
+    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '');
+    UPDATE VoucherTally SET hiknown = 0
+    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND hiknown = 1 AND (
+        ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT (new.counta IS old.counta AND (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE)))
+        OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT (new.counta1 IS old.counta1 AND (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE))));
+    UPDATE VoucherTally SET hiprinted = max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
+                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END)
+    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '') AND hiknown = 1
+      AND max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
+                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END) > IFNULL(hiprinted, 0);
+    UPDATE VoucherTally SET hiprinted = NULL, hiknown = 1
+    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '') AND printed = 0 AND (hiprinted IS NOT NULL OR hiknown = 0);
+    DELETE FROM VoucherTally WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '') AND unused = 0 AND printed = 0;
 END;
 
 -- A row that moves to another network, batch or load state ("Older").
@@ -88,28 +100,30 @@ WHEN IFNULL(old.tnetwork, '') <> IFNULL(new.tnetwork, '') OR IFNULL(old.indexrt,
   OR IFNULL(old.lstatus, '') <> IFNULL(new.lstatus, '')
 BEGIN
     UPDATE VoucherTally SET
-        unused = unused
-            - (IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE)
-            - (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE),
-        printed = printed
-            - (IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE)
-            - (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)
-    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '')
-      AND lstatus = IFNULL(old.lstatus, '');
-    DELETE FROM VoucherTally
-    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '')
-      AND lstatus = IFNULL(old.lstatus, '') AND unused = 0 AND printed = 0;
-    INSERT OR IGNORE INTO VoucherTally (tnetwork, indexrt, lstatus)
-        VALUES (IFNULL(new.tnetwork, ''), IFNULL(new.indexrt, ''), IFNULL(new.lstatus, ''));
+        unused = unused - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE)
+            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE)),
+        printed = printed - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE)
+            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE))
+    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '');
+    UPDATE VoucherTally SET hiknown = 0
+    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND hiknown = 1 AND (
+        ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT 0)
+        OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT 0));
+    UPDATE VoucherTally SET hiprinted = NULL, hiknown = 1
+    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND printed = 0 AND (hiprinted IS NOT NULL OR hiknown = 0);
+    DELETE FROM VoucherTally WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND unused = 0 AND printed = 0;
+    INSERT OR IGNORE INTO VoucherTally (tnetwork, indexrt, lstatus) VALUES (IFNULL(new.tnetwork, ''), IFNULL(new.indexrt, ''), IFNULL(new.lstatus, ''));
     UPDATE VoucherTally SET
-        unused = unused
-            + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Unused' COLLATE NOCASE)
+        unused = unused + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Unused' COLLATE NOCASE)
             + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Unused' COLLATE NOCASE),
-        printed = printed
-            + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE)
+        printed = printed + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE)
             + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)
-    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '')
-      AND lstatus = IFNULL(new.lstatus, '');
+    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '');
+    UPDATE VoucherTally SET hiprinted = max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
+                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END)
+    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '') AND hiknown = 1
+      AND max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
+                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END) > IFNULL(hiprinted, 0);
 END;
 
 -- Every PIN a network has stored, as a keyed hash (never the PIN itself),

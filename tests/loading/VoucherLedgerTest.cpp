@@ -185,7 +185,7 @@ TEST(VoucherSchema, AnEarlierDatabaseIsBroughtInStep)
                              "DROP TRIGGER LoadedPin_tally_update", "DROP TRIGGER LoadedPin_tally_move",
                              "DROP TABLE VoucherTally", "DROP TABLE PinRegister", "DROP INDEX ix_loadedpin_rows",
                              "DROP INDEX ix_suppl_rows", "DROP INDEX ix_suppl2_rows", "DROP INDEX ix_loadedpin_batch",
-                             "DROP INDEX ix_loadedpin_slot0", "DROP INDEX ix_loadedpin_slot1", "PRAGMA user_version = 0"})
+                             "PRAGMA user_version = 0"})
         connection->execute(S(drop));
     connection->execute(S("CREATE INDEX ix_loadedpin_stock0 ON LoadedPin (tnetwork, pstatus, lstatus, counta)"));
     connection->execute(S("CREATE INDEX ix_loadedpin_batch ON LoadedPin (indexrt, pstatus)"));
@@ -207,6 +207,7 @@ TEST(VoucherSchema, AnEarlierDatabaseIsBroughtInStep)
     EXPECT_EQ(folder.scalar(S("SELECT pstatus1 FROM LoadedPin_Suppl WHERE counta=4")).toString(), S("Unused"));
     EXPECT_EQ(folder.scalar(S("SELECT pstatus3 FROM LoadedPin_Suppl_2 WHERE counta=1")).toString(), S("Printed"));
     EXPECT_EQ(folder.scalar(S("SELECT pstatus FROM LoadedPin_Suppl_2 WHERE counta=5")).toString(), S("Unused"));
+    EXPECT_EQ(ledger::batchFigures(*connection, S("MTN"), S("B1")).highestPrinted.toInt(), 4);
     // Every stored PIN is registered.
     EXPECT_EQ(folder.scalar(S("SELECT count(*) FROM PinRegister")).toInt(), 7);
     EXPECT_TRUE(ledger::pinRegistered(*connection, S("MTN"), schema::pinKey(S("PIN-B1-5"))));
@@ -216,4 +217,35 @@ TEST(VoucherSchema, AnEarlierDatabaseIsBroughtInStep)
     const QString before = snapshot(folder);
     schema::upgrade(*connection);
     EXPECT_EQ(snapshot(folder), before);
+}
+
+TEST(VoucherLedger, FiguresFollowMarksTakingBackAndDeletes)
+{
+    TempAppFolder folder;
+    insertBatch(folder, S("MTN"), S("B1"), 3, 20); // numbers from 3, as a range load
+    auto connection = folder.connect();
+    auto figures = [&] { return ledger::batchFigures(*connection, S("MTN"), S("B1")); };
+    EXPECT_EQ(figures().lowest.toInt(), 3);
+    EXPECT_EQ(figures().highest.toInt(), 20);
+    EXPECT_TRUE(figures().highestPrinted.isNull());
+
+    ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {5, 6}), S("Ada"));
+    const auto receipt = ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {12, 13}), S("Ada"));
+    EXPECT_EQ(figures().highestPrinted.toInt(), 13);
+    EXPECT_EQ(figures().printed, 4);
+    EXPECT_EQ(ledger::lowestUnused(*connection, S("MTN")).toInt(), 3);
+    // Taking the marks back lowers the highest printed number again.
+    ledger::takeBack(*connection, receipt);
+    EXPECT_EQ(figures().highestPrinted.toInt(), 6);
+    // Emptying slots as a flush does: the first voucher of (19,20) and the
+    // printed ones.
+    folder.exec(S("UPDATE LoadedPin SET RPin=' ', serial=' ', counta=0, pstatus=NULL, indexno=NULL WHERE counta=19"));
+    EXPECT_EQ(figures().highest.toInt(), 20);
+    folder.exec(S("DELETE FROM LoadedPin WHERE counta=5"));
+    EXPECT_TRUE(figures().highestPrinted.isNull());
+    EXPECT_EQ(figures().printed, 0);
+    EXPECT_EQ(figures().unused, 18 - 2 - 1);
+    folder.exec(S("UPDATE LoadedPin SET counta=0, pstatus=NULL WHERE counta=3"));
+    EXPECT_EQ(figures().lowest.toInt(), 4);
+    EXPECT_EQ(ledger::lowestUnused(*connection, S("MTN")).toInt(), 4);
 }

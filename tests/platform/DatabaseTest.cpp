@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -231,4 +232,29 @@ TEST(Database, SetPasswordChangesOnlyTheNamedAccount)
                                         QStringLiteral("x"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(folder.scalar(QStringLiteral("select count(*) from tblusers where pasword='x'")).toInt(), 0);
+}
+
+TEST(Database, ADatabaseWithTheCiphersOldPageSizeStillOpens)
+{
+    // Databases are made with pages of 4096 bytes; one made with the
+    // cipher's earlier default of 1024 opens all the same.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.kemb"));
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {path});
+    ASSERT_TRUE(shell.waitForStarted());
+    shell.write("PRAGMA key = '" + app::databasePassword().toUtf8() + "';\nPRAGMA cipher_page_size = 1024;\n"
+                "CREATE TABLE t (a INTEGER);\nINSERT INTO t VALUES (42);\n");
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished());
+    ASSERT_TRUE(QFile::exists(path));
+
+    db::Connection connection;
+    connection.open(path, app::databasePassword());
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT a FROM t")).toInt(), 42);
+    EXPECT_EQ(connection.scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(), 1024);
+
+    db::Connection fresh;
+    fresh.create(dir.filePath(QStringLiteral("new.kemb")), app::databasePassword());
+    EXPECT_EQ(fresh.scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(), 4096);
 }

@@ -348,7 +348,7 @@ TEST_F(VoucherQueries, FiguresOfTheLatestBatch)
     EXPECT_EQ(mtn.highest.toInt(), 9);
     EXPECT_EQ(mtn.lowest.toInt(), 1);
     EXPECT_EQ(mtn.highestPrinted.toInt(), 4);
-    EXPECT_EQ(mtn.lowestUnused.toInt(), 5);
+    EXPECT_EQ(ledger::lowestUnused(*connection, QStringLiteral("MTN")).toInt(), 5);
     EXPECT_EQ(mtn.unused, 5);
     EXPECT_EQ(mtn.printed, 4);
 
@@ -377,5 +377,6 @@ TEST(RangeProposal, NextAfterTheHighestPrintedOrTheLowestLeft)
         {100, 100, 20, 11, 11},     // printed out of order: 11..30 left
     };
     for (const auto &c : cases)
-        EXPECT_EQ(proposedFrom(c.highestPrinted, c.highest, c.left, c.lowestUnused), c.from) << c.highestPrinted;
+        EXPECT_EQ(proposedFrom(c.highestPrinted, c.highest, c.left, [&] { return c.lowestUnused; }), c.from)
+            << c.highestPrinted;
 }
