@@ -42,7 +42,7 @@ void FrmOut::ProceedOutput()
         const bool range = mode == QLatin1String("RPrint");
         if ((all || range) && writeMarks()) {
             const report::Design &design = *m_report->design;
-            const report::DataSource &rows = m_report->rows;
+            const report::ResultRows rows(m_report->rows);
             bool shown = false;
             if (all && ui->Option2->isChecked()) {
                 report::PreviewDialog sheets(design, rows, this);

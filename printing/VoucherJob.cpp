@@ -126,7 +126,8 @@ std::unique_ptr<PreparedReport> PrepareJob(const VoucherJob &job, QString *error
     }
     // The design must find its fields in the job's rows.
     try {
-        const report::Renderer check(*design, report->rows);
+        const report::ResultRows rows(report->rows);
+        const report::Renderer check(*design, rows);
     } catch (const report::ReportError &e) {
         if (error)
             *error = e.description();

@@ -3,6 +3,8 @@
 
 #include <QPageSize>
 
+#include <algorithm>
+
 namespace report {
 
 PagePlan PagePlan::compute(int rows, int sectionHeight, const QMargins &margins, int pageHeight)
@@ -10,25 +12,51 @@ PagePlan PagePlan::compute(int rows, int sectionHeight, const QMargins &margins,
     PagePlan plan;
     if (rows <= 0 || sectionHeight <= 0)
         return plan;
-    const int bottom = pageHeight - margins.bottom();
-    int y = margins.top();
-    Page page;
-    for (int row = 0; row < rows; ++row) {
-        if (y + sectionHeight > bottom && !page.bands.isEmpty()) {
-            plan.pages.append(std::move(page));
-            page = Page();
-            y = margins.top();
-        }
-        page.bands.append(Band{row, y});
-        y += sectionHeight;
-    }
-    plan.pages.append(std::move(page));
+    plan.m_rows = rows;
+    plan.m_height = sectionHeight;
+    plan.m_top = margins.top();
+    // The first band of a sheet goes on it whether it fits or not.
+    const qint64 space = qint64(pageHeight) - margins.bottom() - margins.top();
+    plan.m_perPage = int(std::max<qint64>(1, std::min<qint64>(rows, space / sectionHeight)));
+    plan.m_pages = rows / plan.m_perPage + (rows % plan.m_perPage ? 1 : 0);
     return plan;
 }
 
 PagePlan PagePlan::compute(int rows, const Design &design, const QSizeF &pageTwips)
 {
     return compute(rows, design.sectionHeight, design.margins, int(pageTwips.height()));
+}
+
+int PagePlan::firstRow(int page) const
+{
+    if (page < 0 || page >= m_pages)
+        return m_rows;
+    return page * m_perPage;
+}
+
+int PagePlan::bandsOn(int page) const
+{
+    if (page < 0 || page >= m_pages)
+        return 0;
+    return std::min(m_perPage, m_rows - page * m_perPage);
+}
+
+int PagePlan::pageOf(int row) const
+{
+    if (m_pages == 0)
+        return 0;
+    return std::clamp(row, 0, m_rows - 1) / m_perPage;
+}
+
+PagePlan::Page PagePlan::page(int page) const
+{
+    Page result;
+    const int first = firstRow(page);
+    const int count = bandsOn(page);
+    result.bands.reserve(count);
+    for (int slot = 0; slot < count; ++slot)
+        result.bands.append(Band{first + slot, bandTop(slot)});
+    return result;
 }
 
 QSizeF a4Twips()

@@ -1,24 +1,22 @@
 #include "ReportPreview.h"
 
 #include "Services.h"
+#include "SheetView.h"
 
-#include <QAction>
-#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
-#include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QScrollBar>
-#include <QTimer>
-#include <QToolBar>
+#include <QProgressDialog>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -35,12 +33,14 @@ QString askSaveFileName(QWidget *parent, const QString &suggested)
                                         QStringLiteral("PDF document (*.pdf)"));
 }
 
-bool askPrinter(QPrinter &printer, QWidget *parent)
+bool askPrinter(QPrinter &printer, QWidget *parent, int pageCount)
 {
     if (g_printDialog)
         return g_printDialog(printer, parent);
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, std::max(1, pageCount));
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -50,6 +50,63 @@ void setUpPrinter(QPrinter &printer)
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setFullPage(true);
+}
+
+// A progress window with a Cancel button while a long output runs; it
+// shows only when the output takes a while.
+class OutputProgress {
+public:
+    OutputProgress(QWidget *parent, const QString &label)
+        : m_dialog(label, QStringLiteral("Cancel"), 0, 1, parent)
+    {
+        m_dialog.setWindowTitle(parent->windowTitle());
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setValue(0);
+        m_clock.start();
+    }
+
+    Progress callback()
+    {
+        return [this](int done, int total) {
+            // Events are let through a few times a second, not per sheet.
+            if (m_clock.elapsed() >= 100 || done == total) {
+                m_clock.restart();
+                m_dialog.setMaximum(total);
+                m_dialog.setValue(done);
+            }
+            return !m_dialog.wasCanceled();
+        };
+    }
+
+private:
+    QProgressDialog m_dialog;
+    QElapsedTimer m_clock;
+};
+
+QToolButton *addButton(QHBoxLayout *bar, const char *name, const QString &text, const QKeySequence &key = {})
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    // The shortcut belongs to the button: a button taken away takes its
+    // key with it.
+    if (!key.isEmpty()) {
+        button->setShortcut(key);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(QString(text).remove(QLatin1Char('&')),
+                                                          key.toString(QKeySequence::NativeText)));
+    }
+    bar->addWidget(button);
+    return button;
+}
+
+void addSeparator(QHBoxLayout *bar)
+{
+    bar->addSpacing(12);
 }
 
 } // namespace
@@ -64,8 +121,8 @@ void setPrintDialogHook(PrintDialogHook hook)
     g_printDialog = std::move(hook);
 }
 
-PreviewDialog::PreviewDialog(const Design &design, const DataSource &data, QWidget *parent)
-    : QDialog(parent), m_design(design), m_data(data)
+PreviewDialog::PreviewDialog(const Design &design, const RowSource &rows, QWidget *parent)
+    : QDialog(parent), m_design(design), m_rows(rows)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(design.caption.isEmpty() ? design.name : design.caption);
@@ -73,121 +130,132 @@ PreviewDialog::PreviewDialog(const Design &design, const DataSource &data, QWidg
         setWindowIcon(parent->window()->windowIcon());
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     try {
-        m_renderer = std::make_unique<Renderer>(design, data);
+        m_renderer = std::make_unique<Renderer>(design, rows);
     } catch (const ReportError &e) {
         m_bindError = e.description();
     }
 
-    m_previewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    setUpPrinter(*m_previewPrinter);
-    m_preview = new QPrintPreviewWidget(m_previewPrinter.get(), this);
-    m_preview->setObjectName(QStringLiteral("preview"));
-    m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
-    m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PreviewDialog::paintPreview);
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &PreviewDialog::updatePageLabel);
-    // The preview widget centres the current sheet whenever its view is laid
-    // out anew; the sheet is then shown from its top, where its first
-    // vouchers are.
-    if (auto *view = m_preview->findChild<QGraphicsView *>())
-        view->viewport()->installEventFilter(this);
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this,
-            [this] { QTimer::singleShot(0, this, [this] { showPageTop(m_preview->currentPage()); }); });
+    m_view = new SheetView(m_renderer.get(), a4Twips(), this);
+    if (!m_renderer)
+        m_view->setMessage(QStringLiteral("The report cannot be shown.") + QLatin1Char('\n') + m_bindError);
 
-    auto *bar = new QToolBar(this);
-    auto add = [&](const char *name, const QString &text, const QKeySequence &key, auto slot) {
-        QAction *action = bar->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    add("actionPrint", QStringLiteral("&Print..."), QKeySequence::Print, [this] { printSheets(); });
-    add("actionExport", QStringLiteral("&Export..."), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { exportSheets(); });
-    bar->addSeparator();
-    add("actionZoomIn", QStringLiteral("Zoom &In"), QKeySequence::ZoomIn, [this] { m_preview->zoomIn(); });
-    add("actionZoomOut", QStringLiteral("Zoom &Out"), QKeySequence::ZoomOut, [this] { m_preview->zoomOut(); });
-    add("actionFitWidth", QStringLiteral("Fit &Width"), QKeySequence(), [this] {
-        m_preview->fitToWidth();
-        showPageTop(m_preview->currentPage());
+    auto *barWidget = new QWidget(this);
+    barWidget->setObjectName(QStringLiteral("PreviewBar"));
+    auto *bar = new QHBoxLayout(barWidget);
+    bar->setContentsMargins(6, 3, 6, 3);
+    bar->setSpacing(2);
+    QToolButton *print = addButton(bar, "PrintButton", QStringLiteral("&Print..."), QKeySequence::Print);
+    QToolButton *exportButton =
+        addButton(bar, "ExportButton", QStringLiteral("&Export..."), QKeySequence(Qt::CTRL | Qt::Key_E));
+    print->setEnabled(m_renderer != nullptr);
+    exportButton->setEnabled(m_renderer != nullptr);
+    connect(print, &QToolButton::clicked, this, [this] { printSheets(); });
+    connect(exportButton, &QToolButton::clicked, this, [this] { exportSheets(); });
+    addSeparator(bar);
+
+    m_first = addButton(bar, "FirstButton", QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home));
+    m_previous = addButton(bar, "PreviousButton", QStringLiteral("Previous"), QKeySequence(Qt::Key_PageUp));
+    m_pageBox = new QSpinBox(barWidget);
+    m_pageBox->setObjectName(QStringLiteral("PageBox"));
+    m_pageBox->setRange(1, std::max(1, pageCount()));
+    m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setAlignment(Qt::AlignRight);
+    m_pageBox->setMinimumWidth(m_pageBox->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 24);
+    bar->addWidget(m_pageBox);
+    m_pageCount = new QLabel(QStringLiteral(" of %1 ").arg(pageCount()), barWidget);
+    m_pageCount->setObjectName(QStringLiteral("PageCountLabel"));
+    bar->addWidget(m_pageCount);
+    m_next = addButton(bar, "NextButton", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown));
+    m_last = addButton(bar, "LastButton", QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End));
+    m_previous->setAutoRepeat(true);
+    m_next->setAutoRepeat(true);
+    connect(m_first, &QToolButton::clicked, this, [this] { showPage(1); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { showPage(currentPage() - 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { showPage(currentPage() + 1); });
+    connect(m_last, &QToolButton::clicked, this, [this] { showPage(pageCount()); });
+    connect(m_pageBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int page) {
+        if (page != currentPage())
+            showPage(page);
     });
-    add("actionFitPage", QStringLiteral("Whole &Page"), QKeySequence(), [this] { m_preview->fitInView(); });
-    bar->addSeparator();
-    add("actionPrevious", QStringLiteral("Pre&vious"), QKeySequence(Qt::Key_PageUp),
-        [this] { showPageTop(m_preview->currentPage() - 1); });
-    add("actionNext", QStringLiteral("&Next"), QKeySequence(Qt::Key_PageDown),
-        [this] { showPageTop(m_preview->currentPage() + 1); });
-    m_pageLabel = new QLabel(bar);
-    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
-    bar->addWidget(m_pageLabel);
-    bar->addSeparator();
-    add("actionClose", QStringLiteral("&Close"), QKeySequence(), [this] { reject(); });
+    addSeparator(bar);
+
+    QToolButton *zoomOut = addButton(bar, "ZoomOutButton", QStringLiteral("Zoom Out"), QKeySequence::ZoomOut);
+    QToolButton *zoomIn = addButton(bar, "ZoomInButton", QStringLiteral("Zoom In"), QKeySequence::ZoomIn);
+    QToolButton *fitWidth = addButton(bar, "FitWidthButton", QStringLiteral("Fit Width"));
+    QToolButton *fitPage = addButton(bar, "FitPageButton", QStringLiteral("Whole Page"));
+    m_zoomLabel = new QLabel(barWidget);
+    m_zoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
+    m_zoomLabel->setMinimumWidth(m_zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral(" 0000% ")));
+    bar->addWidget(m_zoomLabel);
+    connect(zoomOut, &QToolButton::clicked, m_view, &SheetView::zoomOut);
+    connect(zoomIn, &QToolButton::clicked, m_view, &SheetView::zoomIn);
+    connect(fitWidth, &QToolButton::clicked, this, [this] { m_view->setZoomMode(SheetView::ZoomMode::FitWidth); });
+    connect(fitPage, &QToolButton::clicked, this, [this] { m_view->setZoomMode(SheetView::ZoomMode::FitPage); });
+    bar->addStretch(1);
+    QToolButton *close = addButton(bar, "CloseButton", QStringLiteral("&Close"));
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+
+    connect(m_view, &SheetView::currentPageChanged, this, &PreviewDialog::updatePageControls);
+    connect(m_view, &SheetView::zoomChanged, this, &PreviewDialog::updatePageControls);
+    connect(m_view, &SheetView::firstSheetShown, this, &PreviewDialog::firstSheetShown);
+    // Painting must not wait on a message box: the failure is told after.
+    connect(m_view, &SheetView::sheetFailed, this, &PreviewDialog::sheetFailed, Qt::QueuedConnection);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(m_preview, 1);
+    layout->addWidget(barWidget);
+    layout->addWidget(m_view, 1);
     resize(900, 700);
+    m_view->setFocus();
+    updatePageControls();
 }
 
 PreviewDialog::~PreviewDialog() = default;
 
+bool PreviewDialog::sheetShown() const
+{
+    return m_view->sheetShown();
+}
+
 int PreviewDialog::pageCount() const
 {
-    if (!m_renderer)
-        return 0;
-    const QSizeF page = m_previewPrinter->pageLayout().fullRect(QPageLayout::Millimeter).size()
-                        * (kTwipsPerInch / 25.4);
-    return std::max(1, int(m_renderer->plan(page).pages.size()));
+    return m_view->pageCount();
 }
 
-bool PreviewDialog::eventFilter(QObject *watched, QEvent *event)
+int PreviewDialog::currentPage() const
 {
-    if (event->type() == QEvent::Resize)
-        QTimer::singleShot(0, this, [this] { showPageTop(m_preview->currentPage()); });
-    return QDialog::eventFilter(watched, event);
+    return pageCount() == 0 ? 0 : m_view->currentPage() + 1;
 }
 
-void PreviewDialog::showPageTop(int page)
+void PreviewDialog::showPage(int page)
 {
-    // The preview widget centres a page in the view, which at the width of
-    // the window shows the middle of a sheet; scroll to the sheet's top.
-    page = std::clamp(page, 1, std::max(1, m_preview->pageCount()));
-    m_preview->setCurrentPage(page);
-    auto *view = m_preview->findChild<QGraphicsView *>();
-    if (!view || !view->scene())
-        return;
-    QList<QRectF> sheets;
-    const auto items = view->scene()->items();
-    for (const QGraphicsItem *item : items)
-        if (!item->parentItem())
-            sheets << item->sceneBoundingRect();
-    std::sort(sheets.begin(), sheets.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
-    if (page > sheets.size())
-        return;
-    QScrollBar *bar = view->verticalScrollBar();
-    const int top = view->mapFromScene(sheets.at(page - 1).topLeft()).y();
-    bar->setValue(bar->value() + top - 8);
+    m_view->showPage(page - 1);
 }
 
-void PreviewDialog::updatePageLabel()
+void PreviewDialog::updatePageControls()
 {
-    m_pageLabel->setText(QStringLiteral("  Page %1 of %2  ").arg(m_preview->currentPage()).arg(m_preview->pageCount()));
-}
-
-void PreviewDialog::paintPreview(QPrinter *printer)
-{
-    if (!m_renderer)
-        return;
-    try {
-        m_renderer->render(*printer);
-    } catch (const ReportError &e) {
-        // An error of the preview's own drawing; designs that keep their
-        // errors to themselves show nothing.
-        if (m_design.showErrors)
-            svc::MsgBox(e.description(), svc::Icon::Critical, svc::Buttons::Ok, windowTitle());
+    const int page = currentPage();
+    {
+        const QSignalBlocker block(m_pageBox);
+        m_pageBox->setValue(std::max(1, page));
     }
+    m_first->setEnabled(page > 1);
+    m_previous->setEnabled(page > 1);
+    m_next->setEnabled(page < pageCount());
+    m_last->setEnabled(page < pageCount());
+    m_zoomLabel->setText(QStringLiteral("%1%").arg(std::lround(m_view->zoomPercent())));
+}
+
+void PreviewDialog::sheetFailed(const QString &description)
+{
+    // One message for a run of failing sheets; designs that keep their
+    // errors to themselves show none.
+    if (m_failureShown || !m_design.showErrors)
+        return;
+    m_failureShown = true;
+    svc::MsgBox(QStringLiteral("A sheet could not be drawn.") + QStringLiteral("\r\n") + description,
+                svc::Icon::Critical, svc::Buttons::Ok, windowTitle());
 }
 
 void PreviewDialog::fail(const QString &description)
@@ -196,28 +264,28 @@ void PreviewDialog::fail(const QString &description)
     svc::MsgBox(description, svc::Icon::Critical, svc::Buttons::Ok, windowTitle());
 }
 
-bool PreviewDialog::printTo(QPrinter &printer, QString *error)
-{
-    try {
-        if (!m_renderer)
-            throw ReportError(m_bindError);
-        m_renderer->render(printer);
-        return true;
-    } catch (const ReportError &e) {
-        if (error)
-            *error = e.description();
-        return false;
-    }
-}
-
-bool PreviewDialog::exportTo(const QString &fileName, QString *error)
+OutputStatus PreviewDialog::printTo(QPrinter &printer, const Progress &progress)
 {
     if (!m_renderer) {
-        if (error)
-            *error = m_bindError;
-        return false;
+        OutputStatus status;
+        status.error = m_bindError;
+        return status;
     }
-    return exportPdf(m_design, m_data, fileName, error);
+    const OutputStatus status = printReport(*m_renderer, printer, progress);
+    m_outputLeft = m_outputLeft || status.anythingLeft;
+    return status;
+}
+
+OutputStatus PreviewDialog::exportTo(const QString &fileName, const Progress &progress)
+{
+    if (!m_renderer) {
+        OutputStatus status;
+        status.error = m_bindError;
+        return status;
+    }
+    const OutputStatus status = exportPdf(*m_renderer, fileName, progress);
+    m_outputLeft = m_outputLeft || status.anythingLeft;
+    return status;
 }
 
 void PreviewDialog::printSheets()
@@ -225,16 +293,14 @@ void PreviewDialog::printSheets()
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
     printer.setDocName(windowTitle());
-    if (!askPrinter(printer, this))
+    if (!askPrinter(printer, this, pageCount()))
         return;
-    // The dialog may have changed the sheet; the sheets are always painted
-    // from the paper's corner.
-    printer.setFullPage(true);
-    QString error;
-    if (printTo(printer, &error))
+    OutputProgress progress(this, QStringLiteral("Printing the sheets..."));
+    const OutputStatus status = printTo(printer, progress.callback());
+    if (status.ok)
         m_outcome = OutputResult::Printed;
-    else
-        fail(QStringLiteral("The sheets could not be printed.") + QStringLiteral("\r\n") + error);
+    else if (!status.cancelled)
+        fail(QStringLiteral("The sheets could not be printed.") + QStringLiteral("\r\n") + status.error);
 }
 
 void PreviewDialog::exportSheets()
@@ -248,26 +314,28 @@ void PreviewDialog::exportSheets()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".pdf");
-    QString error;
-    if (exportTo(fileName, &error))
+    OutputProgress progress(this, QStringLiteral("Exporting the sheets..."));
+    const OutputStatus status = exportTo(fileName, progress.callback());
+    if (status.ok)
         m_outcome = OutputResult::Exported;
-    else
-        fail(QStringLiteral("The sheets could not be exported.") + QStringLiteral("\r\n") + error);
+    else if (!status.cancelled)
+        fail(QStringLiteral("The sheets could not be exported.") + QStringLiteral("\r\n") + status.error);
 }
 
-OutputResult showPreview(const Design &design, const DataSource &data, QWidget *parent)
+OutputResult showPreview(const Design &design, const RowSource &rows, QWidget *parent, bool *anythingLeft)
 {
-    try {
-        const Renderer check(design, data);
-    } catch (const ReportError &e) {
+    if (anythingLeft)
+        *anythingLeft = false;
+    PreviewDialog dialog(design, rows, parent);
+    if (!dialog.bindError().isEmpty()) {
         if (design.showErrors)
-            svc::MsgBox(e.description(), svc::Icon::Critical, svc::Buttons::Ok,
-                        design.caption.isEmpty() ? design.name : design.caption);
+            svc::MsgBox(dialog.bindError(), svc::Icon::Critical, svc::Buttons::Ok, dialog.windowTitle());
         return OutputResult::Failed;
     }
-    PreviewDialog dialog(design, data, parent);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
+    if (anythingLeft)
+        *anythingLeft = dialog.anythingLeft();
     return dialog.outcome();
 }
 

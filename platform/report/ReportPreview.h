@@ -1,5 +1,6 @@
-// The report preview: every sheet of a report on screen, zoom, printing
-// through the system's print dialog and export to PDF.
+// The report preview: the sheets of a report on screen, paging and zoom,
+// printing through the system's print dialog and export to PDF. Only the
+// sheets in view are painted, so a job of any size opens at once.
 #pragma once
 
 #include "ReportRenderer.h"
@@ -9,60 +10,91 @@
 #include <functional>
 #include <memory>
 
-class QPrinter;
-class QPrintPreviewWidget;
 class QLabel;
+class QPrinter;
+class QSpinBox;
+class QToolButton;
 
 namespace report {
 
+class SheetView;
+
 // What happened while the preview was open: the last output the operator
-// asked for, or Closed when none.
+// asked for, or Closed when none. A print or export cancelled in its
+// dialog or while it ran leaves it as it was.
 enum class OutputResult { Closed, Printed, Exported, Failed };
 
 class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    // The design and data must outlive the dialog.
-    PreviewDialog(const Design &design, const DataSource &data, QWidget *parent = nullptr);
+    // The design and rows must outlive the dialog. Rows that cannot be
+    // bound leave the dialog without sheets, saying why.
+    PreviewDialog(const Design &design, const RowSource &rows, QWidget *parent = nullptr);
     ~PreviewDialog() override;
 
     OutputResult outcome() const { return m_outcome; }
-    int pageCount() const;
+    // Whether a sheet was painted on screen (in the visible view) at least
+    // once.
+    bool sheetShown() const;
+    // Whether anything may have left the program: a sheet was shown, a
+    // print job was begun, or a PDF file was written.
+    bool anythingLeft() const { return sheetShown() || m_outputLeft; }
 
-    // Asks for a printer (the system's print dialog) and prints every sheet.
-    // A cancelled dialog changes nothing.
+    // The sheets of the job (0 when the rows cannot be bound).
+    int pageCount() const;
+    // The sheet at the top of the view (1-based).
+    int currentPage() const;
+    // Shows sheet page (1-based, clamped) from its top.
+    void showPage(int page);
+
+    // Asks for a printer (the system's print dialog) and prints the sheets
+    // it asks for. A cancelled dialog changes nothing.
     void printSheets();
     // Asks for a file name and exports the sheets to PDF. A cancelled
     // question changes nothing.
     void exportSheets();
-    // Prints onto a printer already set up; false with *error on failure.
-    bool printTo(QPrinter &printer, QString *error);
-    // Exports to fileName; false with *error on failure.
-    bool exportTo(const QString &fileName, QString *error);
+    // Prints onto a printer already set up (its page range, when it has
+    // one, limits the sheets).
+    OutputStatus printTo(QPrinter &printer, const Progress &progress = {});
+    // Exports every sheet to fileName.
+    OutputStatus exportTo(const QString &fileName, const Progress &progress = {});
 
-    QPrintPreviewWidget *previewWidget() const { return m_preview; }
+    SheetView *sheetView() const { return m_view; }
+    // Why the rows could not be bound; empty when they were.
+    const QString &bindError() const { return m_bindError; }
+
+signals:
+    // The first sheet reached the screen.
+    void firstSheetShown();
 
 private:
-    void paintPreview(QPrinter *printer);
     void fail(const QString &description);
-    void updatePageLabel();
-    void showPageTop(int page);
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void updatePageControls();
+    void sheetFailed(const QString &description);
 
     const Design &m_design;
-    const DataSource &m_data;
+    const RowSource &m_rows;
     std::unique_ptr<Renderer> m_renderer;
     QString m_bindError;
-    std::unique_ptr<QPrinter> m_previewPrinter;
-    QPrintPreviewWidget *m_preview = nullptr;
-    QLabel *m_pageLabel = nullptr;
+    SheetView *m_view = nullptr;
+    QSpinBox *m_pageBox = nullptr;
+    QLabel *m_pageCount = nullptr;
+    QLabel *m_zoomLabel = nullptr;
+    QToolButton *m_first = nullptr;
+    QToolButton *m_previous = nullptr;
+    QToolButton *m_next = nullptr;
+    QToolButton *m_last = nullptr;
     OutputResult m_outcome = OutputResult::Closed;
+    bool m_outputLeft = false;
+    bool m_failureShown = false;
 };
 
 // Shows the preview of a report modally over parent and returns what the
-// operator did. A report that cannot be bound shows nothing and returns
-// Failed.
-OutputResult showPreview(const Design &design, const DataSource &data, QWidget *parent);
+// operator did; *anythingLeft tells whether anything may have left the
+// program (a sheet shown, a job printed, a file written). A report that
+// cannot be bound shows nothing and returns Failed.
+OutputResult showPreview(const Design &design, const RowSource &rows, QWidget *parent,
+                         bool *anythingLeft = nullptr);
 
 // Asks for a file name to export to ("" when cancelled). Tests replace it;
 // nullptr restores the file dialog.

@@ -4,8 +4,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -14,6 +16,9 @@ namespace {
 
 // Lines print one screen pixel wide (1/96 inch).
 constexpr double kLineWidth = kTwipsPerInch / 96.0;
+
+// Rows read from the source at a time while printing or exporting.
+constexpr int kChunkRows = 2048;
 
 int findColumn(const QStringList &columns, const QString &field)
 {
@@ -49,8 +54,15 @@ QFont twipFont(const FontSpec &spec)
     return font;
 }
 
-Renderer::Renderer(const Design &design, const DataSource &data) : m_design(design), m_data(data)
+Renderer::Renderer(const Design &design, const RowSource &source) : m_design(design), m_source(source)
 {
+    QStringList columns;
+    try {
+        columns = source.columns();
+        m_rowCount = std::max(0, source.rowCount());
+    } catch (const std::exception &e) {
+        throw ReportError(describeFailure(e));
+    }
     auto fontIndex = [this](const QFont &font) {
         for (size_t i = 0; i < m_fonts.size(); ++i)
             if (m_fonts[i] == font)
@@ -92,7 +104,7 @@ Renderer::Renderer(const Design &design, const DataSource &data) : m_design(desi
                     }
                 }
             } else {
-                op.column = findColumn(data.columns, c.field);
+                op.column = findColumn(columns, c.field);
                 if (op.column < 0)
                     throw ReportError(QStringLiteral("Report '%1': the field '%2' of '%3' is not in the data.")
                                           .arg(design.name, c.field, c.name));
@@ -139,16 +151,39 @@ void Renderer::drawField(QPainter &painter, const Op &op, const QRectF &rect, co
 
 PagePlan Renderer::plan(const QSizeF &pageTwips) const
 {
-    return PagePlan::compute(rowCount(), m_design, pageTwips);
+    return PagePlan::compute(m_rowCount, m_design, pageTwips);
 }
 
-void Renderer::paintPage(QPainter &painter, const PagePlan::Page &page) const
+void Renderer::readRows(int first, int count, QVector<QVariantList> &into) const
+{
+    try {
+        into = m_source.rows(first, count);
+    } catch (const std::exception &e) {
+        throw ReportError(describeFailure(e));
+    }
+    if (into.size() != count)
+        throw ReportError(QStringLiteral("The rows %1 to %2 of the report '%3' could not be read.")
+                              .arg(first + 1)
+                              .arg(first + count)
+                              .arg(m_design.name));
+}
+
+QVector<QVariantList> Renderer::pageRows(const PagePlan &plan, int page) const
+{
+    QVector<QVariantList> rows;
+    readRows(plan.firstRow(page), plan.bandsOn(page), rows);
+    return rows;
+}
+
+void Renderer::paintPage(QPainter &painter, const PagePlan &plan, int page, const QVector<QVariantList> &rows,
+                         int offset) const
 {
     painter.setPen(QPen(Qt::black, kLineWidth, Qt::SolidLine, Qt::FlatCap));
     int currentFont = -1;
-    for (const PagePlan::Band &band : page.bands) {
-        const QVariantList &row = m_data.rows.at(band.row);
-        const double top = band.top;
+    const int bands = std::min(plan.bandsOn(page), int(rows.size()) - offset);
+    for (int slot = 0; slot < bands; ++slot) {
+        const QVariantList &row = rows.at(offset + slot);
+        const double top = plan.bandTop(slot);
         for (const Op &op : m_ops) {
             const QRectF rect = op.rect.translated(0, top);
             switch (op.kind) {
@@ -182,33 +217,105 @@ void Renderer::paintPage(QPainter &painter, const PagePlan::Page &page) const
     }
 }
 
-void Renderer::render(QPagedPaintDevice &device) const
+bool Renderer::render(QPagedPaintDevice &device, const Progress &progress, bool *begun, int firstPage,
+                      int lastPage) const
 {
-    const QSizeF page = device.pageLayout().fullRect(QPageLayout::Millimeter).size() * (kTwipsPerInch / 25.4);
-    const PagePlan pages = plan(page);
+    const QSizeF pageTwips = device.pageLayout().fullRect(QPageLayout::Millimeter).size() * (kTwipsPerInch / 25.4);
+    const PagePlan pages = plan(pageTwips);
+    const int from = std::clamp(firstPage, 0, std::max(0, pages.pageCount() - 1));
+    const int to = lastPage < 0 || pages.pageCount() == 0 ? pages.pageCount() - 1
+                                                          : std::clamp(lastPage, from, pages.pageCount() - 1);
+    const int sheetCount = std::max(1, to - from + 1);
     QPainter painter;
     if (!painter.begin(&device))
         throw ReportError(QStringLiteral("The report '%1' cannot be drawn on this device.").arg(m_design.name));
+    if (begun)
+        *begun = true;
+    // Stops a print job before its end; what was spooled is the printer's.
+    auto abandon = [&] {
+        if (auto *printer = dynamic_cast<QPrinter *>(&device))
+            printer->abort();
+        painter.end();
+    };
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.scale(device.logicalDpiX() / double(kTwipsPerInch), device.logicalDpiY() / double(kTwipsPerInch));
-    for (int i = 0; i < pages.pages.size(); ++i) {
-        if (i > 0 && !device.newPage()) {
-            painter.end();
-            throw ReportError(QStringLiteral("A new sheet could not be started."));
+    // Rows are read a chunk of whole sheets at a time: few calls to a
+    // source that queries a database, and little held in memory.
+    const int chunkPages = std::max(1, kChunkRows / std::max(1, pages.bandsPerPage()));
+    QVector<QVariantList> chunk;
+    int chunkFirst = 0; // the chunk's first sheet
+    int chunkEnd = 0;   // one past its last sheet
+    for (int i = from; i <= to; ++i) {
+        try {
+            if (i >= chunkEnd) {
+                chunkFirst = i;
+                chunkEnd = std::min(to + 1, i + chunkPages);
+                const int first = pages.firstRow(i);
+                readRows(first, pages.firstRow(chunkEnd - 1) + pages.bandsOn(chunkEnd - 1) - first, chunk);
+            }
+            if (i > from && !device.newPage())
+                throw ReportError(QStringLiteral("A new sheet could not be started."));
+        } catch (const ReportError &) {
+            abandon();
+            throw;
         }
-        paintPage(painter, pages.pages.at(i));
+        paintPage(painter, pages, i, chunk, pages.firstRow(i) - pages.firstRow(chunkFirst));
+        if (progress && !progress(i - from + 1, sheetCount)) {
+            abandon();
+            return false;
+        }
     }
     if (!painter.end())
         throw ReportError(QStringLiteral("The report '%1' could not be finished.").arg(m_design.name));
+    if (pages.pageCount() == 0 && progress)
+        progress(1, 1);
+    return true;
 }
 
-bool exportPdf(const Design &design, const DataSource &data, const QString &fileName, QString *error)
+OutputStatus printReport(const Renderer &renderer, QPrinter &printer, const Progress &progress)
+{
+    OutputStatus status;
+    // Whatever the print dialog chose, sheets are painted from the paper's
+    // corner.
+    printer.setFullPage(true);
+    int first = 0;
+    int last = -1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage() - 1;
+        last = std::max(first, printer.toPage() - 1);
+    }
+    try {
+        if (renderer.render(printer, progress, &status.anythingLeft, first, last))
+            status.ok = true;
+        else
+            status.cancelled = true;
+    } catch (const ReportError &e) {
+        status.error = e.description();
+    }
+    return status;
+}
+
+OutputStatus printReport(const Design &design, const RowSource &rows, QPrinter &printer, const Progress &progress)
 {
     try {
-        const Renderer renderer(design, data);
+        const Renderer renderer(design, rows);
+        return printReport(renderer, printer, progress);
+    } catch (const ReportError &e) {
+        OutputStatus status;
+        status.error = e.description();
+        return status;
+    }
+}
+
+OutputStatus exportPdf(const Renderer &renderer, const QString &fileName, const Progress &progress)
+{
+    OutputStatus status;
+    const Design &design = renderer.design();
+    try {
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly))
             throw ReportError(QStringLiteral("'%1' cannot be written: %2").arg(fileName, file.errorString()));
+        bool complete = false;
         {
             QPdfWriter writer(&file);
             writer.setResolution(kTwipsPerInch);
@@ -216,15 +323,32 @@ bool exportPdf(const Design &design, const DataSource &data, const QString &file
             writer.setPageMargins(QMarginsF(0, 0, 0, 0));
             writer.setTitle(design.caption.isEmpty() ? design.name : design.caption);
             writer.setCreator(QStringLiteral("Pelno Cardmill"));
-            renderer.render(writer);
+            complete = renderer.render(writer, progress);
+        }
+        if (!complete) {
+            // The temporary file goes with the QSaveFile; fileName is untouched.
+            status.cancelled = true;
+            return status;
         }
         if (!file.commit())
             throw ReportError(QStringLiteral("'%1' cannot be written: %2").arg(fileName, file.errorString()));
-        return true;
+        status.ok = true;
+        status.anythingLeft = true;
     } catch (const ReportError &e) {
-        if (error)
-            *error = e.description();
-        return false;
+        status.error = e.description();
+    }
+    return status;
+}
+
+OutputStatus exportPdf(const Design &design, const RowSource &rows, const QString &fileName, const Progress &progress)
+{
+    try {
+        const Renderer renderer(design, rows);
+        return exportPdf(renderer, fileName, progress);
+    } catch (const ReportError &e) {
+        OutputStatus status;
+        status.error = e.description();
+        return status;
     }
 }
 

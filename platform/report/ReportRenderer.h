@@ -1,10 +1,11 @@
-// Paints a design with its records bound, page by page from the page plan.
-// The same painting serves the preview, the printer and PDF export.
+// Paints a design with its records bound, sheet by sheet from the page
+// plan, reading the records from a row source a range at a time. The same
+// painting serves the preview, the printer and PDF export.
 #pragma once
 
-#include "Database.h"
 #include "PagePlan.h"
 #include "ReportDesign.h"
+#include "RowSource.h"
 
 #include <QFont>
 #include <QRectF>
@@ -12,34 +13,50 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace report {
 
-// The records bound to a design: one band per row; fields are found by
-// column name in any letter case, and a null field prints empty.
-using DataSource = db::Connection::Result;
+// Called after each sheet that went out with the sheets done and the
+// sheet count; returning false stops the output (cancelled).
+using Progress = std::function<bool(int done, int total)>;
 
 class Renderer {
 public:
-    // Binds the design's visible controls to the data's columns. Throws
-    // ReportError when a visible text box names a field the data lacks.
-    Renderer(const Design &design, const DataSource &data);
+    // Binds the design's visible controls to the source's columns and reads
+    // its row count once. Throws ReportError when a visible text box names
+    // a field the source lacks, or when the source cannot be read.
+    Renderer(const Design &design, const RowSource &source);
 
     const Design &design() const { return m_design; }
-    int rowCount() const { return int(m_data.rows.size()); }
+    const RowSource &source() const { return m_source; }
+    int rowCount() const { return m_rowCount; }
     PagePlan plan(const QSizeF &pageTwips) const;
 
-    // Paints one sheet; the painter works in twips from the sheet's corner.
-    void paintPage(QPainter &painter, const PagePlan::Page &page) const;
+    // Reads the rows of sheet page (0-based) from the source, in one call.
+    // Throws ReportError, with the source's own description, when they
+    // cannot be read or fewer come back than the plan expects.
+    QVector<QVariantList> pageRows(const PagePlan &plan, int page) const;
 
-    // Paints every sheet on a printer or PDF writer whose origin is the
-    // sheet's corner (full page). Throws ReportError when the device cannot
-    // be painted. A report without records prints one empty sheet.
-    void render(QPagedPaintDevice &device) const;
+    // Paints sheet page of plan; rows holds the sheet's rows from index
+    // offset on. The painter works in twips from the sheet's corner.
+    void paintPage(QPainter &painter, const PagePlan &plan, int page, const QVector<QVariantList> &rows,
+                   int offset = 0) const;
+
+    // Paints the sheets firstPage .. lastPage (0-based, clamped; -1: the
+    // last) on a printer or PDF writer whose origin is the sheet's corner
+    // (full page), reading the rows in chunks of many sheets. A report
+    // without records prints one empty sheet. *begun is set once the
+    // painter has begun on the device. Returns false when progress stopped
+    // it; throws ReportError when the device cannot be painted or the rows
+    // cannot be read.
+    bool render(QPagedPaintDevice &device, const Progress &progress = {}, bool *begun = nullptr, int firstPage = 0,
+                int lastPage = -1) const;
 
 private:
     struct Op {
@@ -53,11 +70,13 @@ private:
         const QImage *image = nullptr;
     };
 
-    const Design &m_design;
-    const DataSource &m_data;
     // Draws a field's text, smaller when it is wider than its box.
     void drawField(QPainter &painter, const Op &op, const QRectF &rect, const QString &text, int &currentFont) const;
+    void readRows(int first, int count, QVector<QVariantList> &into) const;
 
+    const Design &m_design;
+    const RowSource &m_source;
+    int m_rowCount = 0;
     std::vector<QFont> m_fonts;
     // Advance of each Latin-1 character per font: a quick, slightly high
     // estimate of a text's width that spares measuring texts that fit.
@@ -68,9 +87,28 @@ private:
 // The font of a design control at twip scale (pixel size in twips).
 QFont twipFont(const FontSpec &spec);
 
+// What an output did.
+struct OutputStatus {
+    bool ok = false;           // every sheet went out
+    bool cancelled = false;    // progress stopped it before the end
+    bool anythingLeft = false; // something may have left the program: a
+                               // print job may be spooled, or the PDF file
+                               // is in place
+    QString error;             // why not, when it failed
+};
+
+// Prints on a printer already set up the sheets of its page range, or all
+// (the sheets are painted from the paper's corner). Anything may have left once painting on the
+// printer has begun; a failure or cancel after that aborts the job.
+OutputStatus printReport(const Renderer &renderer, QPrinter &printer, const Progress &progress = {});
+OutputStatus printReport(const Design &design, const RowSource &rows, QPrinter &printer,
+                         const Progress &progress = {});
+
 // Writes the report as a PDF of A4 sheets to fileName, through a temporary
-// file that replaces fileName only when complete. Returns false with a
-// description in *error.
-bool exportPdf(const Design &design, const DataSource &data, const QString &fileName, QString *error);
+// file that replaces fileName only when complete: anything has left only
+// once it is in place.
+OutputStatus exportPdf(const Renderer &renderer, const QString &fileName, const Progress &progress = {});
+OutputStatus exportPdf(const Design &design, const RowSource &rows, const QString &fileName,
+                       const Progress &progress = {});
 
 } // namespace report

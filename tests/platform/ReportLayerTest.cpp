@@ -1,16 +1,30 @@
 // The report layer on its own: designs read from data, lookups, the page
-// plan, binding and painting to PDF.
+// plan, row sources, binding, painting to PDF and the printer, and the
+// preview.
 #include "Fonts.h"
 #include "PagePlan.h"
 #include "ReportDesign.h"
+#include "ReportPreview.h"
 #include "ReportRenderer.h"
+#include "SheetView.h"
+#include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
+#include <QSet>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -42,14 +56,61 @@ QString pdfText(const QString &pdf)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-report::DataSource rows(int count)
+db::Connection::Result rows(int count)
 {
-    report::DataSource data;
+    db::Connection::Result data;
     data.columns = {q("CODE"), q("Note")};
     for (int i = 1; i <= count; ++i)
         data.rows.append({QStringLiteral("C-%1").arg(i), i == 2 ? QVariant() : QVariant(QStringLiteral("note-%1-end").arg(i))});
     return data;
 }
+
+// Rows made when asked for, as a source over a database reads them: it
+// records every read, and can fail from a row on or return too few.
+class CountingRows : public report::RowSource {
+public:
+    explicit CountingRows(int count) : m_count(count) {}
+    QStringList columns() const override { return {q("CODE"), q("Note")}; }
+    int rowCount() const override
+    {
+        if (failCount)
+            throw db::DbError(q("the voucher count cannot be read"));
+        return m_count;
+    }
+    QVector<QVariantList> rows(int first, int count) const override
+    {
+        reads.append({first, count});
+        if (first + count > failFrom)
+            throw db::DbError(q("disk I/O error"));
+        QVector<QVariantList> result;
+        for (int i = first; i < first + count - shortBy; ++i)
+            result.append({QStringLiteral("C-%1").arg(i + 1), QStringLiteral("note-%1-end").arg(i + 1)});
+        return result;
+    }
+    int rowsRead() const
+    {
+        int n = 0;
+        for (const auto &read : reads)
+            n += read.second;
+        return n;
+    }
+
+    mutable QVector<QPair<int, int>> reads; // first, count
+    int failFrom = INT_MAX;
+    int shortBy = 0;
+    bool failCount = false;
+
+private:
+    int m_count;
+};
+
+std::unique_ptr<report::Design> sampleDesign()
+{
+    return report::Design::fromJson(QByteArray(kDesign));
+}
+
+// Sixteen bands of the sample fit on an A4 sheet between its margins.
+constexpr int kPerSheet = 16;
 
 } // namespace
 
@@ -112,41 +173,73 @@ TEST(PagePlan, BandsFillSheetsWithoutSplitting)
         QVector<int> bands;
     } cases[] = {
         {0, 1000, 0, 0, 5000, {}},
+        {-3, 1000, 0, 0, 5000, {}},          // no rows, no pages
+        {7, 0, 0, 0, 5000, {}},              // a band of no height
         {1, 1000, 0, 0, 5000, {1}},
         {5, 1000, 0, 0, 5000, {5}},          // exactly full
         {6, 1000, 0, 0, 5000, {5, 1}},
+        {10, 1000, 0, 0, 5000, {5, 5}},
+        {11, 1000, 0, 0, 4999, {4, 4, 3}},   // one twip short of five
         {6, 1000, 10, 0, 5000, {4, 2}},      // the margin leaves room for four
         {9, 1000, 500, 500, 5000, {4, 4, 1}},
         {3, 6000, 0, 0, 5000, {1, 1, 1}},    // taller than the sheet: one each
+        {4, 1000, 3000, 3000, 5000, {1, 1, 1, 1}}, // margins overlap: one each
     };
     for (const auto &c : cases) {
         const auto plan = report::PagePlan::compute(c.rows, c.height, QMargins(0, c.top, 0, c.bottom), c.page);
         QVector<int> bands;
         int next = 0;
-        for (const auto &page : plan.pages) {
+        for (int k = 0; k < plan.pageCount(); ++k) {
+            const auto page = plan.page(k);
             bands << page.bands.size();
+            EXPECT_EQ(plan.bandsOn(k), page.bands.size());
+            EXPECT_EQ(plan.firstRow(k), next);
             int y = c.top;
             for (const auto &band : page.bands) {
+                EXPECT_EQ(plan.pageOf(next), k);
                 EXPECT_EQ(band.row, next++);
                 EXPECT_EQ(band.top, y);
                 y += c.height;
             }
         }
         EXPECT_EQ(bands, c.bands) << c.rows << " rows of " << c.height;
+        EXPECT_EQ(plan.bandsOn(plan.pageCount()), 0);
+        EXPECT_EQ(plan.bandsOn(-1), 0);
     }
+}
+
+TEST(PagePlan, AMillionRowsArePlannedWithoutReadingOne)
+{
+    auto design = sampleDesign();
+    CountingRows source(1000000);
+    const report::Renderer renderer(*design, source);
+    const auto plan = renderer.plan(report::a4Twips());
+    EXPECT_EQ(plan.bandsPerPage(), kPerSheet);
+    EXPECT_EQ(plan.pageCount(), 62500);
+    EXPECT_EQ(plan.firstRow(62499), 999984);
+    EXPECT_EQ(plan.page(62499).bands.last().row, 999999);
+    EXPECT_EQ(plan.pageOf(999999), 62499);
+    EXPECT_TRUE(source.reads.isEmpty());
+
+    // Painting the last sheet reads its own sixteen rows, in one call.
+    QImage sheet(600, 850, QImage::Format_RGB32);
+    QPainter painter(&sheet);
+    renderer.paintPage(painter, plan, 62499, renderer.pageRows(plan, 62499));
+    EXPECT_EQ(source.reads, (QVector<QPair<int, int>>{{999984, 16}}));
 }
 
 TEST(ReportRenderer, PdfShowsBoundFieldsAndNothingForNulls)
 {
     app::loadFonts();
     QTemporaryDir dir;
-    auto design = report::Design::fromJson(QByteArray(kDesign));
+    auto design = sampleDesign();
     design->item(q("Image1")).picture = QImage(20, 10, QImage::Format_RGB32);
     const QString pdf = dir.filePath(q("out.pdf"));
-    QString error;
     // Sixteen bands fit on an A4 sheet between these margins: 40 rows make
     // three sheets.
-    ASSERT_TRUE(report::exportPdf(*design, rows(40), pdf, &error)) << error.toStdString();
+    auto status = report::exportPdf(*design, report::ResultRows(rows(40)), pdf);
+    ASSERT_TRUE(status.ok) << status.error.toStdString();
+    EXPECT_TRUE(status.anythingLeft);
     const QString text = pdfText(pdf);
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3);
     EXPECT_EQ(text.count(q("Voucher")), 40);
@@ -157,38 +250,422 @@ TEST(ReportRenderer, PdfShowsBoundFieldsAndNothingForNulls)
     EXPECT_FALSE(text.contains(q("NULL"), Qt::CaseInsensitive));
 
     // A text wider than its box is drawn whole, smaller.
-    report::DataSource wide = rows(1);
+    auto wide = rows(1);
     wide.rows[0][1] = q("a-very-long-note-that-is-wider-than-its-box");
-    ASSERT_TRUE(report::exportPdf(*design, wide, pdf, &error));
+    ASSERT_TRUE(report::exportPdf(*design, report::ResultRows(wide), pdf).ok);
     EXPECT_TRUE(pdfText(pdf).contains(q("a-very-long-note-that-is-wider-than-its-box")));
 
     // No records: one empty sheet.
-    ASSERT_TRUE(report::exportPdf(*design, rows(0), pdf, &error));
+    ASSERT_TRUE(report::exportPdf(*design, report::ResultRows(rows(0)), pdf).ok);
     EXPECT_EQ(pdfText(pdf).count(QLatin1Char('\f')), 1);
 }
 
 TEST(ReportRenderer, MissingFieldOrUnwritableFileFailsWithoutAFile)
 {
     QTemporaryDir dir;
-    auto design = report::Design::fromJson(QByteArray(kDesign));
-    report::DataSource data;
+    auto design = sampleDesign();
+    db::Connection::Result data;
     data.columns = {q("Code")};
-    QString error;
-    EXPECT_FALSE(report::exportPdf(*design, data, dir.filePath(q("a.pdf")), &error));
-    EXPECT_TRUE(error.contains(q("note")));
+    auto status = report::exportPdf(*design, report::ResultRows(data), dir.filePath(q("a.pdf")));
+    EXPECT_FALSE(status.ok);
+    EXPECT_FALSE(status.anythingLeft);
+    EXPECT_TRUE(status.error.contains(q("note")));
     EXPECT_FALSE(QFile::exists(dir.filePath(q("a.pdf"))));
     // A hidden text box needs no field.
     design->setVisible(q("txtNote"), false);
-    EXPECT_TRUE(report::exportPdf(*design, data, dir.filePath(q("a.pdf")), &error));
+    EXPECT_TRUE(report::exportPdf(*design, report::ResultRows(data), dir.filePath(q("a.pdf"))).ok);
 
     // An existing file is replaced only by a complete one.
-    QFile keep(dir.filePath(q("b.pdf")));
-    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
-    keep.write("old");
-    keep.close();
-    EXPECT_FALSE(report::exportPdf(*design, rows(1), dir.filePath(q("missing/b.pdf")), &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(report::exportPdf(*design, rows(1), dir.filePath(q("b.pdf")), &error));
-    ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(keep.readAll().startsWith("%PDF"));
+    testing_support::writeBytes(dir.filePath(q("b.pdf")), "old");
+    status = report::exportPdf(*design, report::ResultRows(rows(1)), dir.filePath(q("missing/b.pdf")));
+    EXPECT_FALSE(status.ok);
+    EXPECT_FALSE(status.anythingLeft);
+    EXPECT_FALSE(status.error.isEmpty());
+    EXPECT_TRUE(report::exportPdf(*design, report::ResultRows(rows(1)), dir.filePath(q("b.pdf"))).ok);
+    EXPECT_TRUE(testing_support::readBytes(dir.filePath(q("b.pdf"))).startsWith("%PDF"));
+}
+
+TEST(ReportRenderer, ExportReadsTheRowsInFewLargeChunks)
+{
+    app::loadFonts();
+    QTemporaryDir dir;
+    auto design = sampleDesign();
+    CountingRows source(5000);
+    const QString pdf = dir.filePath(q("many.pdf"));
+    int lastDone = 0;
+    int total = 0;
+    const auto status = report::exportPdf(*design, source, pdf, [&](int done, int sheets) {
+        EXPECT_EQ(done, lastDone + 1);
+        lastDone = done;
+        total = sheets;
+        return true;
+    });
+    ASSERT_TRUE(status.ok) << status.error.toStdString();
+    // 313 sheets; every row read once, in three calls of whole sheets.
+    EXPECT_EQ(total, 313);
+    EXPECT_EQ(lastDone, 313);
+    EXPECT_EQ(source.reads, (QVector<QPair<int, int>>{{0, 2048}, {2048, 2048}, {4096, 904}}));
+    const QString text = pdfText(pdf);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 313);
+    EXPECT_TRUE(text.contains(q("note-5000-end")));
+}
+
+TEST(ReportRenderer, ExportSaysWhetherTheFileReachedItsPlace)
+{
+    QTemporaryDir dir;
+    auto design = sampleDesign();
+    CountingRows source(100);
+    const QString pdf = dir.filePath(q("sheets.pdf"));
+    testing_support::writeBytes(pdf, "old");
+
+    // Stopped by the operator: the old file stays, nothing left.
+    auto status = report::exportPdf(*design, source, pdf, [](int, int) { return false; });
+    EXPECT_FALSE(status.ok);
+    EXPECT_TRUE(status.cancelled);
+    EXPECT_FALSE(status.anythingLeft);
+    EXPECT_EQ(testing_support::readBytes(pdf), QByteArray("old"));
+
+    // The rows fail half-way: the same.
+    source.failFrom = 50;
+    status = report::exportPdf(*design, source, pdf);
+    EXPECT_FALSE(status.ok);
+    EXPECT_FALSE(status.cancelled);
+    EXPECT_FALSE(status.anythingLeft);
+    EXPECT_TRUE(status.error.contains(q("disk I/O error")));
+    EXPECT_EQ(testing_support::readBytes(pdf), QByteArray("old"));
+
+    // The finished file cannot be renamed into place (a folder took its
+    // name meanwhile): nothing left, and no file is there.
+    source.failFrom = INT_MAX;
+    const QString blocked = dir.filePath(q("blocked.pdf"));
+    status = report::exportPdf(*design, source, blocked, [&](int, int) {
+        QDir().mkpath(blocked + q("/inside"));
+        return true;
+    });
+    EXPECT_FALSE(status.ok);
+    EXPECT_FALSE(status.anythingLeft);
+    EXPECT_FALSE(status.error.isEmpty());
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{q("sheets.pdf")});
+
+    // Renamed into place: it has left.
+    status = report::exportPdf(*design, source, pdf);
+    EXPECT_TRUE(status.ok);
+    EXPECT_TRUE(status.anythingLeft);
+    EXPECT_TRUE(testing_support::readBytes(pdf).startsWith("%PDF"));
+}
+
+TEST(ReportRenderer, PrintSaysWhetherAJobMayHaveLeft)
+{
+    app::loadFonts();
+    QTemporaryDir dir;
+    auto design = sampleDesign();
+    CountingRows source(3000);
+    auto pdfPrinter = [&](QPrinter &printer, const QString &file) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    };
+
+    // The printer cannot begin: nothing left.
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        pdfPrinter(printer, dir.filePath(q("missing/x.pdf")));
+        const auto status = report::printReport(*design, source, printer);
+        EXPECT_FALSE(status.ok);
+        EXPECT_FALSE(status.anythingLeft);
+        EXPECT_FALSE(status.error.isEmpty());
+        EXPECT_TRUE(source.reads.isEmpty());
+    }
+    // It began, and the rows of the second chunk cannot be read: a job may
+    // be on its way.
+    {
+        source.failFrom = 2100;
+        QPrinter printer(QPrinter::HighResolution);
+        pdfPrinter(printer, dir.filePath(q("half.pdf")));
+        const auto status = report::printReport(*design, source, printer);
+        EXPECT_FALSE(status.ok);
+        EXPECT_TRUE(status.anythingLeft);
+        EXPECT_TRUE(status.error.contains(q("disk I/O error")));
+    }
+    // A page range prints those sheets only, reading only their rows.
+    {
+        source.failFrom = INT_MAX;
+        source.reads.clear();
+        QPrinter printer(QPrinter::HighResolution);
+        const QString file = dir.filePath(q("range.pdf"));
+        pdfPrinter(printer, file);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        const auto status = report::printReport(*design, source, printer);
+        EXPECT_TRUE(status.ok) << status.error.toStdString();
+        EXPECT_TRUE(status.anythingLeft);
+        EXPECT_EQ(source.reads, (QVector<QPair<int, int>>{{kPerSheet, 2 * kPerSheet}}));
+        const QString text = pdfText(file);
+        EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+        EXPECT_TRUE(text.contains(q("note-17-end")));
+        EXPECT_TRUE(text.contains(q("note-48-end")));
+        EXPECT_FALSE(text.contains(q("note-16-end")));
+    }
+}
+
+TEST(ReportRenderer, ASourceThatFailsOrFallsShortIsAnErrorNotACrash)
+{
+    auto design = sampleDesign();
+    CountingRows failing(40);
+    failing.failCount = true;
+    try {
+        const report::Renderer renderer(*design, failing);
+        ADD_FAILURE() << "bound a source that cannot count";
+    } catch (const report::ReportError &e) {
+        EXPECT_TRUE(e.description().contains(q("voucher count")));
+    }
+
+    CountingRows shortRows(40);
+    shortRows.shortBy = 1;
+    const report::Renderer renderer(*design, shortRows);
+    const auto plan = renderer.plan(report::a4Twips());
+    EXPECT_THROW(renderer.pageRows(plan, 1), report::ReportError);
+    QTemporaryDir dir;
+    const auto status = report::exportPdf(renderer, dir.filePath(q("short.pdf")));
+    EXPECT_FALSE(status.ok);
+    EXPECT_FALSE(status.anythingLeft);
+    EXPECT_FALSE(QFile::exists(dir.filePath(q("short.pdf"))));
+}
+
+namespace {
+
+class Preview : public ::testing::Test {
+protected:
+    void SetUp() override { app::loadFonts(); }
+    void TearDown() override
+    {
+        report::setSaveFileNameHook(nullptr);
+        report::setPrintDialogHook(nullptr);
+    }
+
+    // Shows the preview and waits for its first sheet on screen.
+    static void showAndWait(report::PreviewDialog &preview)
+    {
+        preview.resize(900, 700);
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview.sheetShown(); }));
+    }
+
+    // Every read is the rows of one sheet that was in view when it was read.
+    static void expectReadsOfSheets(const CountingRows &source, const QSet<int> &sheets)
+    {
+        for (const auto &read : source.reads) {
+            EXPECT_EQ(read.first % kPerSheet, 0);
+            EXPECT_LE(read.second, kPerSheet);
+            EXPECT_TRUE(sheets.contains(read.first / kPerSheet)) << read.first;
+        }
+    }
+
+    testing_support::FakeServices services;
+};
+
+QSet<int> seen(const report::SheetView *view)
+{
+    const auto pages = view->visiblePages();
+    return QSet<int>(pages.begin(), pages.end());
+}
+
+} // namespace
+
+TEST_F(Preview, OpensAtTheTopOfTheFirstSheetReadingOnlyWhatItShows)
+{
+    auto design = sampleDesign();
+    CountingRows source(1000000);
+    report::PreviewDialog preview(*design, source);
+    EXPECT_EQ(preview.pageCount(), 62500);
+    EXPECT_FALSE(preview.sheetShown());
+    EXPECT_TRUE(source.reads.isEmpty());
+    showAndWait(preview);
+
+    report::SheetView *view = preview.sheetView();
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_EQ(view->zoomMode(), report::SheetView::ZoomMode::FitWidth);
+    // The sheet's top edge is just below the view's, across its width.
+    const QRect first = view->sheetRect(0);
+    EXPECT_GT(first.top(), 0);
+    EXPECT_LT(first.top(), 40);
+    EXPECT_GT(first.width(), view->viewport()->width() - 40);
+    EXPECT_EQ(preview.findChild<QSpinBox *>(q("PageBox"))->value(), 1);
+    EXPECT_EQ(preview.findChild<QLabel *>(q("PageCountLabel"))->text().trimmed(), q("of 62500"));
+    expectReadsOfSheets(source, seen(view));
+    EXPECT_LE(source.reads.size(), 2);
+
+    // A quarter of the size shows several sheets, each read once.
+    QSet<int> shown = seen(view);
+    view->setZoomPercent(25);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return source.reads.size() >= 3; }));
+    QApplication::processEvents();
+    shown += seen(view);
+    EXPECT_GE(view->visiblePages().size(), 3);
+    expectReadsOfSheets(source, shown);
+    EXPECT_EQ(source.rowsRead(), shown.size() * kPerSheet);
+}
+
+TEST_F(Preview, PagesToAnySheetAndKeepsTheLastOnesPainted)
+{
+    auto design = sampleDesign();
+    CountingRows source(1000000);
+    report::PreviewDialog preview(*design, source);
+    showAndWait(preview);
+    report::SheetView *view = preview.sheetView();
+
+    QTest::mouseClick(preview.findChild<QToolButton *>(q("LastButton")), Qt::LeftButton);
+    EXPECT_EQ(preview.currentPage(), 62500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return source.reads.last() == qMakePair(999984, 16); }));
+    EXPECT_EQ(preview.findChild<QSpinBox *>(q("PageBox"))->value(), 62500);
+    EXPECT_FALSE(preview.findChild<QToolButton *>(q("NextButton"))->isEnabled());
+    EXPECT_TRUE(preview.findChild<QToolButton *>(q("FirstButton"))->isEnabled());
+    const int top = view->sheetRect(62499).top();
+    EXPECT_GT(top, 0);
+    EXPECT_LT(top, 40);
+
+    // The page box takes a sheet number; Previous goes one back.
+    auto *box = preview.findChild<QSpinBox *>(q("PageBox"));
+    box->setValue(31000);
+    EXPECT_EQ(preview.currentPage(), 31000);
+    view->viewport()->repaint();
+    QTest::mouseClick(preview.findChild<QToolButton *>(q("PreviousButton")), Qt::LeftButton);
+    EXPECT_EQ(preview.currentPage(), 30999);
+    view->viewport()->repaint();
+
+    // Back to a sheet painted a moment ago: it is not read again.
+    const int reads = source.reads.size();
+    preview.showPage(31000);
+    view->viewport()->repaint();
+    preview.showPage(62500);
+    view->viewport()->repaint();
+    EXPECT_EQ(source.reads.size(), reads);
+    expectReadsOfSheets(source, {0, 1, 30998, 30999, 62499});
+
+    // Out of range goes to the nearest end.
+    preview.showPage(70000);
+    EXPECT_EQ(preview.currentPage(), 62500);
+    preview.showPage(-5);
+    EXPECT_EQ(preview.currentPage(), 1);
+}
+
+TEST_F(Preview, ZoomKeepsTheSheetInView)
+{
+    auto design = sampleDesign();
+    CountingRows source(500);
+    report::PreviewDialog preview(*design, source);
+    showAndWait(preview);
+    report::SheetView *view = preview.sheetView();
+    preview.showPage(7);
+
+    view->setZoomMode(report::SheetView::ZoomMode::FitPage);
+    EXPECT_EQ(preview.currentPage(), 7);
+    EXPECT_LE(view->sheetRect(6).height(), view->viewport()->height());
+    EXPECT_TRUE(view->viewport()->rect().contains(view->sheetRect(6)));
+
+    const double fit = view->zoomPercent();
+    view->zoomIn();
+    EXPECT_GT(view->zoomPercent(), fit);
+    EXPECT_EQ(preview.currentPage(), 7);
+    view->setZoomPercent(1000);
+    EXPECT_DOUBLE_EQ(view->zoomPercent(), 400);
+    view->zoomIn();
+    EXPECT_DOUBLE_EQ(view->zoomPercent(), 400);
+    view->zoomOut();
+    EXPECT_DOUBLE_EQ(view->zoomPercent(), 300);
+    EXPECT_EQ(preview.currentPage(), 7);
+    EXPECT_EQ(preview.findChild<QLabel *>(q("ZoomLabel"))->text(), q("300%"));
+    // A sheet at this size is painted too.
+    const int drawn = view->sheetsDrawn();
+    view->viewport()->repaint();
+    EXPECT_GT(view->sheetsDrawn(), drawn);
+}
+
+TEST_F(Preview, ASheetThatCannotBeReadShowsWhyOnceAndCountsAsNotShown)
+{
+    for (bool showErrors : {true, false}) {
+        SCOPED_TRACE(showErrors);
+        services.messages.clear();
+        auto design = sampleDesign();
+        design->showErrors = showErrors;
+        CountingRows source(100);
+        source.failFrom = 0;
+        report::PreviewDialog preview(*design, source);
+        preview.resize(900, 700);
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !source.reads.isEmpty(); }));
+        preview.showPage(3);
+        preview.sheetView()->viewport()->repaint();
+        QTest::qWait(20);
+        EXPECT_FALSE(preview.sheetShown());
+        EXPECT_FALSE(preview.anythingLeft());
+        EXPECT_EQ(services.messages.shown.size(), showErrors ? 1 : 0);
+        if (showErrors) {
+            EXPECT_TRUE(services.messages.last().text.contains(q("disk I/O error")));
+            EXPECT_EQ(services.messages.last().icon, svc::Icon::Critical);
+        }
+        // Readable again: the next sheet shows.
+        source.failFrom = INT_MAX;
+        preview.showPage(5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview.sheetShown(); }));
+    }
+}
+
+TEST_F(Preview, RowsThatCannotBeBoundOpenNoPreview)
+{
+    auto design = sampleDesign();
+    CountingRows source(10);
+    source.failCount = true;
+    bool left = true;
+    EXPECT_EQ(report::showPreview(*design, source, nullptr, &left), report::OutputResult::Failed);
+    EXPECT_FALSE(left);
+    ASSERT_EQ(services.messages.shown.size(), 1);
+    EXPECT_TRUE(services.messages.last().text.contains(q("voucher count")));
+
+    QTemporaryDir dir;
+    report::PreviewDialog preview(*design, source);
+    EXPECT_EQ(preview.pageCount(), 0);
+    EXPECT_FALSE(preview.findChild<QToolButton *>(q("PrintButton"))->isEnabled());
+    EXPECT_FALSE(preview.exportTo(dir.filePath(q("never.pdf"))).ok);
+    EXPECT_FALSE(QFile::exists(dir.filePath(q("never.pdf"))));
+}
+
+TEST_F(Preview, PrintAndExportTellWhatLeft)
+{
+    QTemporaryDir dir;
+    auto design = sampleDesign();
+    CountingRows source(40);
+    report::PreviewDialog preview(*design, source);
+    ASSERT_TRUE(preview.findChild<QToolButton *>(q("PrintButton")));
+    ASSERT_TRUE(preview.findChild<QToolButton *>(q("ExportButton")));
+    EXPECT_FALSE(preview.anythingLeft());
+
+    // A printer that cannot begin: failed, nothing left.
+    report::setPrintDialogHook([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(q("missing/p.pdf")));
+        return true;
+    });
+    preview.findChild<QToolButton *>(q("PrintButton"))->click();
+    EXPECT_EQ(preview.outcome(), report::OutputResult::Failed);
+    EXPECT_FALSE(preview.anythingLeft());
+    ASSERT_EQ(services.messages.shown.size(), 1);
+    EXPECT_TRUE(services.messages.last().text.startsWith(q("The sheets could not be printed.")));
+
+    // An export that cannot be written: failed, nothing left.
+    report::setSaveFileNameHook([&](QWidget *, const QString &) { return dir.filePath(q("missing/e")); });
+    preview.findChild<QToolButton *>(q("ExportButton"))->click();
+    EXPECT_EQ(preview.outcome(), report::OutputResult::Failed);
+    EXPECT_FALSE(preview.anythingLeft());
+
+    // Written: exported, and it has left.
+    report::setSaveFileNameHook([&](QWidget *, const QString &) { return dir.filePath(q("e")); });
+    preview.exportSheets();
+    EXPECT_EQ(preview.outcome(), report::OutputResult::Exported);
+    EXPECT_TRUE(preview.anythingLeft());
+    EXPECT_EQ(pdfText(dir.filePath(q("e.pdf"))).count(QLatin1Char('\f')), 3);
+    EXPECT_FALSE(preview.sheetShown());
 }

@@ -70,11 +70,11 @@ TEST_F(Designs, EachDesignFillsAnA4SheetWithItsVouchers)
         EXPECT_EQ(design->reportWidth, c.width);
         EXPECT_EQ(design->sectionHeight, c.height);
         const auto plan = report::PagePlan::compute(c.rows * 3, *design, report::a4Twips());
-        ASSERT_EQ(plan.pages.size(), 3);
+        ASSERT_EQ(plan.pageCount(), 3);
         EXPECT_EQ(plan.bandsOn(0) * c.perRow, c.rows * c.perRow);
         EXPECT_EQ(plan.bandsOn(2), c.rows);
         // Every band lies between the margins and none overlaps the next.
-        const auto &bands = plan.pages.at(0).bands;
+        const auto bands = plan.page(0).bands;
         EXPECT_EQ(bands.first().top, design->margins.top());
         EXPECT_LE(bands.last().top + c.height, report::a4Twips().height() - design->margins.bottom());
     }
@@ -97,7 +97,7 @@ TEST_F(Designs, ElevenRecordsOnDUserGiveSheetsOfFiveFiveAndOne)
         const auto design = loadVoucherDesign(q(c.name));
         const auto plan = report::PagePlan::compute(c.records, *design, report::a4Twips());
         QVector<int> sizes;
-        for (int i = 0; i < plan.pages.size(); ++i)
+        for (int i = 0; i < plan.pageCount(); ++i)
             sizes << plan.bandsOn(i);
         EXPECT_EQ(sizes, c.pages);
     }
@@ -384,8 +384,8 @@ TEST_F(Designs, PdfHoldsEveryVoucherWithItsNetworkTexts)
         auto report = prepare(makeJob(folder, q(c.paper), q("MTN")));
         ASSERT_TRUE(report);
         const QString pdf = folder.file(report->design->name + q(".pdf"));
-        QString error;
-        ASSERT_TRUE(report::exportPdf(*report->design, report->rows, pdf, &error)) << error.toStdString();
+        const auto status = report::exportPdf(*report->design, report::ResultRows(report->rows), pdf);
+        ASSERT_TRUE(status.ok) << status.error.toStdString();
         if (!keep.isEmpty())
             QFile::copy(pdf, keep + QLatin1Char('/') + QString::fromLatin1(c.paper).replace(QLatin1Char('/'), QLatin1Char('-')) + q(".pdf"));
         const QString text = pdfText(pdf);
@@ -411,8 +411,7 @@ TEST_F(Designs, EmptySlotPrintsItsCaptionsAndBlankFields)
     loadBatch(folder, q("GLO"), q("G1"), 1, 1);
     auto report = prepare(makeJob(folder, q("Plain Paper (10/page)"), q("GLO")));
     const QString pdf = folder.file(q("one.pdf"));
-    QString error;
-    ASSERT_TRUE(report::exportPdf(*report->design, report->rows, pdf, &error));
+    ASSERT_TRUE(report::exportPdf(*report->design, report::ResultRows(report->rows), pdf).ok);
     const QString text = pdfText(pdf);
     EXPECT_EQ(text.count(q("Ref. No:")), 2);
     EXPECT_EQ(text.count(q("PIN:")), 2);

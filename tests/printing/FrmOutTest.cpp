@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTest>
@@ -390,10 +389,11 @@ TEST_F(OutputDialog, PreviewPrintsAndExportsOrSaysWhyNot)
 {
     loadBatch(folder, q("GLO"), q("G1"), 1, 22);
     auto report = prepare(makeJob(folder, q("Plain Paper (10/page)"), q("GLO")));
-    report::PreviewDialog preview(*report->design, report->rows);
+    const report::ResultRows rows(report->rows);
+    report::PreviewDialog preview(*report->design, rows);
     EXPECT_EQ(preview.pageCount(), 3);
     preview.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.previewWidget()->pageCount() == 3; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.sheetShown(); }));
     EXPECT_EQ(preview.windowTitle(), q("GLO Vouchers @ N100.00 - 10 units."));
 
     // Cancelled questions change nothing.
