@@ -1,26 +1,32 @@
-// Voucher sheets to PDF: 10,000 vouchers on "Plain Paper (10/page)" (1,000
-// sheets) and 52,000 on "Plain Paper (52/page)", beside a bare loop that
-// draws the same items straight with QPainter, as the floor.
+// Voucher sheets to PDF and on screen, beside a bare loop that draws the
+// same items straight with QPainter, as the floor:
+// - 10,000 vouchers on "Plain Paper (10/page)" (1,000 sheets) and 52,000 on
+//   "Plain Paper (52/page)" to PDF, their rows held in memory;
+// - 1,000,000 vouchers on "Plain Paper (10/page)" (100,000 sheets), their
+//   rows made when the report asks for them: the preview's first sheet,
+//   paging to its last sheet, and the export to PDF.
 //
-//   build/bench/bench_report --benchmark_repetitions=5
+//   build/bench/bench_report
 //
-// Goals: the 10/page export's median under 2.5 s and within 1.5 times the
-// floor; peak memory (peak_rss_MB) under 300 MB. The preview of the same
-// job is measured last but one, as it holds every sheet's drawing.
+// Each runs once. Goals: each export within 1.2 times its floor; the
+// preview's first sheet within 1 s, its last sheet within 0.2 s; peak
+// memory (peak_MB, the benchmark's own peak) under 300 MB.
 #include "AppDb.h"
 #include "Fonts.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
+#include "SheetView.h"
 #include "VoucherReports.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
@@ -28,54 +34,109 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
 
 QTemporaryDir *g_folder = nullptr;
 
-double peakRssMB()
+// The process's peak resident memory since the last resetPeak(), in MB.
+double peakMB()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
 }
 
-// Rows of a voucher table as a print job reads them: every column of the
-// table, slots filled in turn.
-report::DataSource voucherRows(int vouchers, int slotCount)
+// Starts a new peak at the present memory, so that each benchmark reports
+// its own.
+void resetPeak()
 {
-    report::DataSource data;
-    data.columns = {QStringLiteral("tnetwork"), QStringLiteral("indexrt"), QStringLiteral("lstatus"),
-                    QStringLiteral("printedby"), QStringLiteral("printedby1"), QStringLiteral("RPrintedby")};
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The columns of a voucher table as a print job reads them: every column
+// of the table, slots filled in turn.
+QStringList voucherColumns(int slotCount)
+{
+    QStringList columns = {QStringLiteral("tnetwork"),  QStringLiteral("indexrt"),    QStringLiteral("lstatus"),
+                           QStringLiteral("printedby"), QStringLiteral("printedby1"), QStringLiteral("RPrintedby")};
     const QStringList slotColumns = {QStringLiteral("indexno"), QStringLiteral("RPin"),  QStringLiteral("serial"),
                                      QStringLiteral("ldate"),   QStringLiteral("ltime"), QStringLiteral("denom"),
                                      QStringLiteral("loadby"),  QStringLiteral("counta"), QStringLiteral("pstatus")};
     for (int s = 0; s < slotCount; ++s)
         for (const QString &c : slotColumns)
-            data.columns << c + (s == 0 ? QString() : QString::number(s));
-    const QString date = QStringLiteral("12/12/2026");
-    const QString time = QStringLiteral("02:05:09 PM");
-    for (int first = 1; first <= vouchers; first += slotCount) {
-        QVariantList row = {QStringLiteral("MTN"), QStringLiteral("B7"), QStringLiteral("Latest"),
-                            QStringLiteral("Nil"), QVariant(), QStringLiteral("Nil")};
-        for (int s = 0; s < slotCount; ++s) {
-            const int n = first + s;
-            if (n > vouchers) {
-                row << QVariant() << QStringLiteral(" ") << QStringLiteral(" ") << QVariant() << QVariant()
-                    << QVariant() << QVariant() << 0 << QVariant();
-                continue;
-            }
-            row << QStringLiteral("B7-%1").arg(n)
-                << QStringLiteral("%1-%2-%3-%4").arg(1000 + n % 9000).arg(2000 + n % 7000).arg(3000 + n % 5000)
-                       .arg(40000 + n % 50000)
-                << QStringLiteral("%1").arg(800000000 + n) << date << time << QStringLiteral("100")
-                << QStringLiteral("Ada") << n << QStringLiteral("Unused");
+            columns << c + (s == 0 ? QString() : QString::number(s));
+    return columns;
+}
+
+// Row `row` (0-based) of a job of `vouchers` vouchers.
+QVariantList voucherRow(int row, int vouchers, int slotCount)
+{
+    static const QString date = QStringLiteral("12/12/2026");
+    static const QString time = QStringLiteral("02:05:09 PM");
+    QVariantList values = {QStringLiteral("MTN"), QStringLiteral("B7"), QStringLiteral("Latest"),
+                           QStringLiteral("Nil"), QVariant(), QStringLiteral("Nil")};
+    values.reserve(6 + 9 * slotCount);
+    for (int s = 0; s < slotCount; ++s) {
+        const int n = row * slotCount + s + 1;
+        if (n > vouchers) {
+            values << QVariant() << QStringLiteral(" ") << QStringLiteral(" ") << QVariant() << QVariant()
+                   << QVariant() << QVariant() << 0 << QVariant();
+            continue;
         }
-        data.rows.append(row);
+        values << QStringLiteral("B7-%1").arg(n)
+               << QStringLiteral("%1-%2-%3-%4").arg(1000 + n % 9000).arg(2000 + n % 7000).arg(3000 + n % 5000)
+                      .arg(40000 + n % 50000)
+               << QStringLiteral("%1").arg(800000000 + n) << date << time << QStringLiteral("100")
+               << QStringLiteral("Ada") << n << QStringLiteral("Unused");
     }
+    return values;
+}
+
+int voucherRowCount(int vouchers, int slotCount)
+{
+    return (vouchers + slotCount - 1) / slotCount;
+}
+
+// The rows held in memory, as a job read them whole.
+db::Connection::Result voucherRows(int vouchers, int slotCount)
+{
+    db::Connection::Result data;
+    data.columns = voucherColumns(slotCount);
+    for (int r = 0; r < voucherRowCount(vouchers, slotCount); ++r)
+        data.rows.append(voucherRow(r, vouchers, slotCount));
     return data;
 }
+
+// The same rows made when the report asks for them, as a source that reads
+// a database page by page would hand them over.
+class GeneratedVoucherRows : public report::RowSource {
+public:
+    GeneratedVoucherRows(int vouchers, int slotCount) : m_vouchers(vouchers), m_slots(slotCount) {}
+    QStringList columns() const override { return voucherColumns(m_slots); }
+    int rowCount() const override { return voucherRowCount(m_vouchers, m_slots); }
+    QVector<QVariantList> rows(int first, int count) const override
+    {
+        QVector<QVariantList> result;
+        result.reserve(count);
+        for (int r = first; r < first + count; ++r)
+            result.append(voucherRow(r, m_vouchers, m_slots));
+        return result;
+    }
+
+private:
+    int m_vouchers;
+    int m_slots;
+};
 
 std::unique_ptr<report::Design> preparedDesign(const QString &paperType)
 {
@@ -87,52 +148,107 @@ std::unique_ptr<report::Design> preparedDesign(const QString &paperType)
     return design;
 }
 
-void exportSheets(benchmark::State &state, const QString &paperType, int vouchers, int slotCount)
+void exportSheets(benchmark::State &state, const report::Design &design, const report::RowSource &rows)
 {
-    const auto design = preparedDesign(paperType);
-    const report::DataSource rows = voucherRows(vouchers, slotCount);
     const QString pdf = g_folder->filePath(QStringLiteral("sheets.pdf"));
+    resetPeak();
     for (auto _ : state) {
-        QString error;
-        if (!report::exportPdf(*design, rows, pdf, &error))
-            state.SkipWithError(error.toUtf8().constData());
+        const report::OutputStatus status = report::exportPdf(design, rows, pdf);
+        if (!status.ok)
+            state.SkipWithError(status.error.toUtf8().constData());
     }
-    state.counters["pages"] = std::ceil(double(rows.rows.size()) /
-                                        report::PagePlan::compute(1000, *design, report::a4Twips()).bandsOn(0));
+    state.counters["pages"] = report::PagePlan::compute(rows.rowCount(), design, report::a4Twips()).pageCount();
     state.counters["pdf_MB"] = QFile(pdf).size() / 1048576.0;
-    state.counters["peak_rss_MB"] = peakRssMB();
+    state.counters["peak_MB"] = peakMB();
+    QFile::remove(pdf);
 }
 
 void BM_ExportPdf_Plain10_10000(benchmark::State &state)
 {
-    exportSheets(state, QStringLiteral("Plain Paper (10/page)"), 10000, 2);
+    const auto design = preparedDesign(QStringLiteral("Plain Paper (10/page)"));
+    const report::ResultRows rows(voucherRows(10000, 2));
+    exportSheets(state, *design, rows);
 }
 
 void BM_ExportPdf_Plain52_52000(benchmark::State &state)
 {
-    exportSheets(state, QStringLiteral("Plain Paper (52/page)"), 52000, 4);
+    const auto design = preparedDesign(QStringLiteral("Plain Paper (52/page)"));
+    const report::ResultRows rows(voucherRows(52000, 4));
+    exportSheets(state, *design, rows);
 }
 
-// The preview of the same job: every sheet drawn for the screen.
-void BM_Preview_Plain10_10000(benchmark::State &state)
+void BM_ExportPdf_Plain10_1000000(benchmark::State &state)
 {
     const auto design = preparedDesign(QStringLiteral("Plain Paper (10/page)"));
-    const report::DataSource rows = voucherRows(10000, 2);
+    const GeneratedVoucherRows rows(1000000, 2);
+    exportSheets(state, *design, rows);
+}
+
+// From making the preview to its first sheet on screen.
+void BM_Preview_FirstSheet_Plain10_1000000(benchmark::State &state)
+{
+    const auto design = preparedDesign(QStringLiteral("Plain Paper (10/page)"));
+    const GeneratedVoucherRows rows(1000000, 2);
+    resetPeak();
     for (auto _ : state) {
         report::PreviewDialog preview(*design, rows);
+        preview.resize(1600, 1000);
         preview.show();
-        while (preview.previewWidget()->pageCount() < 1000)
+        while (!preview.sheetShown())
             QCoreApplication::processEvents();
+        state.counters["pages"] = preview.pageCount();
     }
-    state.counters["peak_rss_MB"] = peakRssMB();
+    state.counters["peak_MB"] = peakMB();
+}
+
+// From "Last" to the last sheet on screen, in a preview already open.
+void BM_Preview_PageToLast_Plain10_1000000(benchmark::State &state)
+{
+    const auto design = preparedDesign(QStringLiteral("Plain Paper (10/page)"));
+    const GeneratedVoucherRows rows(1000000, 2);
+    resetPeak();
+    for (auto _ : state) {
+        report::PreviewDialog preview(*design, rows);
+        preview.resize(1600, 1000);
+        preview.show();
+        while (!preview.sheetShown())
+            QCoreApplication::processEvents();
+        report::SheetView *view = preview.sheetView();
+        const int drawn = view->sheetsDrawn();
+        QElapsedTimer clock;
+        clock.start();
+        preview.findChild<QToolButton *>(QStringLiteral("LastButton"))->click();
+        while (view->sheetsDrawn() == drawn)
+            QCoreApplication::processEvents();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (preview.currentPage() != preview.pageCount())
+            state.SkipWithError("the last sheet is not in view");
+    }
+    state.counters["peak_MB"] = peakMB();
+}
+
+// The column of each visible text box of the design, in design order.
+std::vector<int> fieldColumns(const report::Design &design, const QStringList &columns)
+{
+    std::vector<int> result;
+    for (const auto &c : design.controls) {
+        if (!c.visible || c.kind != report::ControlKind::TextBox)
+            continue;
+        int column = -1;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).compare(c.field, Qt::CaseInsensitive) == 0)
+                column = i;
+        result.push_back(column);
+    }
+    return result;
 }
 
 // The floor: the same texts, lines and pictures at the same places, drawn
-// from a ready list with no design, binding or page plan in between.
-void BM_BareQPainterFloor_Plain10_10000(benchmark::State &state)
+// with no design, binding or page plan in between. textsOf(r, texts) gives
+// the field texts of row r in the design's order.
+void drawFloor(benchmark::State &state, const report::Design &design, int rowCount, const QStringList &columns,
+               const std::function<void(int, const std::vector<int> &, std::vector<QString> &)> &textsOf)
 {
-    const auto design = preparedDesign(QStringLiteral("Plain Paper (10/page)"));
-    const report::DataSource rows = voucherRows(10000, 2);
     struct Item {
         int kind; // 0 text, 1 line, 2 image
         QRectF rect;
@@ -140,13 +256,14 @@ void BM_BareQPainterFloor_Plain10_10000(benchmark::State &state)
         QString text;
     };
     std::vector<QFont> fonts;
-    std::vector<Item> band;  // per band: labels and lines
-    std::vector<std::pair<Item, int>> fields; // per band: text boxes and their column
+    std::vector<Item> band;   // per band: labels and lines
+    std::vector<Item> fields; // per band: text boxes
+    const std::vector<int> columnOf = fieldColumns(design, columns);
     const QImage *logo = nullptr;
-    for (const auto &c : design->controls) {
+    for (const auto &c : design.controls) {
         if (!c.visible)
             continue;
-        const QRectF rect = QRectF(c.rect).translated(design->margins.left(), 0);
+        const QRectF rect = QRectF(c.rect).translated(design.margins.left(), 0);
         if (c.kind == report::ControlKind::Line) {
             band.push_back({1, rect, -1, QString()});
         } else if (c.kind == report::ControlKind::Image) {
@@ -159,22 +276,14 @@ void BM_BareQPainterFloor_Plain10_10000(benchmark::State &state)
                 if (!c.caption.isEmpty())
                     band.push_back(item);
             } else {
-                int column = -1;
-                for (int i = 0; i < rows.columns.size(); ++i)
-                    if (rows.columns.at(i).compare(c.field, Qt::CaseInsensitive) == 0)
-                        column = i;
-                fields.push_back({item, column});
+                fields.push_back(item);
             }
         }
     }
-    // Every field's text, made before drawing.
-    std::vector<QString> texts;
-    for (const auto &row : rows.rows)
-        for (const auto &f : fields)
-            texts.push_back(row.at(f.second).toString());
     const QString pdf = g_folder->filePath(QStringLiteral("floor.pdf"));
-    const int perPage = 5;
+    const int perPage = report::PagePlan::compute(rowCount, design, report::a4Twips()).bandsPerPage();
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    std::vector<QString> texts;
     for (auto _ : state) {
         QPdfWriter writer(pdf);
         writer.setResolution(1440);
@@ -182,11 +291,10 @@ void BM_BareQPainterFloor_Plain10_10000(benchmark::State &state)
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&writer);
         painter.setPen(QPen(Qt::black, 15.0, Qt::SolidLine, Qt::FlatCap));
-        size_t next = 0;
-        for (int r = 0; r < rows.rows.size(); ++r) {
+        for (int r = 0; r < rowCount; ++r) {
             if (r > 0 && r % perPage == 0)
                 writer.newPage();
-            const double top = 10 + (r % perPage) * design->sectionHeight;
+            const double top = design.margins.top() + (r % perPage) * design.sectionHeight;
             for (const Item &item : band) {
                 const QRectF rect = item.rect.translated(0, top);
                 if (item.kind == 1)
@@ -198,22 +306,63 @@ void BM_BareQPainterFloor_Plain10_10000(benchmark::State &state)
                     painter.drawText(rect, flags, item.text);
                 }
             }
-            for (const auto &f : fields) {
-                painter.setFont(fonts[size_t(f.first.font)]);
-                painter.drawText(f.first.rect.translated(0, top), flags, texts[next++]);
+            textsOf(r, columnOf, texts);
+            for (size_t f = 0; f < fields.size(); ++f) {
+                painter.setFont(fonts[size_t(fields[f].font)]);
+                painter.drawText(fields[f].rect.translated(0, top), flags, texts[f]);
             }
         }
     }
     state.counters["pdf_MB"] = QFile(pdf).size() / 1048576.0;
-    state.counters["peak_rss_MB"] = peakRssMB();
+    state.counters["peak_MB"] = peakMB();
+    QFile::remove(pdf);
+}
+
+// 10,000 vouchers: every field's text made before drawing, as the rows are
+// held in memory.
+void BM_BareQPainterFloor_Plain10_10000(benchmark::State &state)
+{
+    const auto design = preparedDesign(QStringLiteral("Plain Paper (10/page)"));
+    const db::Connection::Result rows = voucherRows(10000, 2);
+    // Every field's text, made before drawing.
+    std::vector<QString> all;
+    const std::vector<int> columns = fieldColumns(*design, rows.columns);
+    for (const auto &row : rows.rows)
+        for (int column : columns)
+            all.push_back(row.at(column).toString());
+    resetPeak();
+    drawFloor(state, *design, int(rows.rows.size()), rows.columns,
+              [&](int r, const std::vector<int> &, std::vector<QString> &texts) {
+                  const size_t n = columns.size();
+                  texts.assign(all.begin() + long(r * n), all.begin() + long((r + 1) * n));
+              });
+}
+
+// 1,000,000 vouchers: each row made when it is drawn, as the report's
+// source makes it.
+void BM_BareQPainterFloor_Plain10_1000000(benchmark::State &state)
+{
+    const auto design = preparedDesign(QStringLiteral("Plain Paper (10/page)"));
+    const int vouchers = 1000000;
+    resetPeak();
+    drawFloor(state, *design, voucherRowCount(vouchers, 2), voucherColumns(2),
+              [&](int r, const std::vector<int> &fieldColumns, std::vector<QString> &texts) {
+                  const QVariantList row = voucherRow(r, vouchers, 2);
+                  texts.resize(fieldColumns.size());
+                  for (size_t f = 0; f < fieldColumns.size(); ++f)
+                      texts[f] = row.at(fieldColumns[f]).toString();
+              });
 }
 
 } // namespace
 
 BENCHMARK(BM_BareQPainterFloor_Plain10_10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportPdf_Plain10_10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Preview_Plain10_10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportPdf_Plain52_52000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Preview_FirstSheet_Plain10_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Preview_PageToLast_Plain10_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_BareQPainterFloor_Plain10_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportPdf_Plain10_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char **argv)
 {
