@@ -184,6 +184,16 @@ void BM_ExportPdf_Plain10_1000000(benchmark::State &state)
     exportSheets(state, *design, rows);
 }
 
+// Shows the preview at the size of a large screen and waits for its first
+// sheet.
+void showFirstSheet(report::PreviewDialog &preview)
+{
+    preview.resize(1600, 1000);
+    preview.show();
+    while (!preview.sheetShown())
+        QCoreApplication::processEvents();
+}
+
 // From making the preview to its first sheet on screen.
 void BM_Preview_FirstSheet_Plain10_1000000(benchmark::State &state)
 {
@@ -192,10 +202,7 @@ void BM_Preview_FirstSheet_Plain10_1000000(benchmark::State &state)
     resetPeak();
     for (auto _ : state) {
         report::PreviewDialog preview(*design, rows);
-        preview.resize(1600, 1000);
-        preview.show();
-        while (!preview.sheetShown())
-            QCoreApplication::processEvents();
+        showFirstSheet(preview);
         state.counters["pages"] = preview.pageCount();
     }
     state.counters["peak_MB"] = peakMB();
@@ -209,10 +216,7 @@ void BM_Preview_PageToLast_Plain10_1000000(benchmark::State &state)
     resetPeak();
     for (auto _ : state) {
         report::PreviewDialog preview(*design, rows);
-        preview.resize(1600, 1000);
-        preview.show();
-        while (!preview.sheetShown())
-            QCoreApplication::processEvents();
+        showFirstSheet(preview);
         report::SheetView *view = preview.sheetView();
         const int drawn = view->sheetsDrawn();
         QElapsedTimer clock;

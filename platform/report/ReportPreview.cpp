@@ -264,28 +264,26 @@ void PreviewDialog::fail(const QString &description)
     svc::MsgBox(description, svc::Icon::Critical, svc::Buttons::Ok, windowTitle());
 }
 
-OutputStatus PreviewDialog::printTo(QPrinter &printer, const Progress &progress)
+OutputStatus PreviewDialog::output(const std::function<OutputStatus(const Renderer &)> &run)
 {
+    OutputStatus status;
     if (!m_renderer) {
-        OutputStatus status;
         status.error = m_bindError;
         return status;
     }
-    const OutputStatus status = printReport(*m_renderer, printer, progress);
+    status = run(*m_renderer);
     m_outputLeft = m_outputLeft || status.anythingLeft;
     return status;
 }
 
+OutputStatus PreviewDialog::printTo(QPrinter &printer, const Progress &progress)
+{
+    return output([&](const Renderer &renderer) { return printReport(renderer, printer, progress); });
+}
+
 OutputStatus PreviewDialog::exportTo(const QString &fileName, const Progress &progress)
 {
-    if (!m_renderer) {
-        OutputStatus status;
-        status.error = m_bindError;
-        return status;
-    }
-    const OutputStatus status = exportPdf(*m_renderer, fileName, progress);
-    m_outputLeft = m_outputLeft || status.anythingLeft;
-    return status;
+    return output([&](const Renderer &renderer) { return exportPdf(renderer, fileName, progress); });
 }
 
 void PreviewDialog::printSheets()

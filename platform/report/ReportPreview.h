@@ -69,6 +69,8 @@ signals:
 
 private:
     void fail(const QString &description);
+    // Runs an output on the bound renderer and notes whether anything left.
+    OutputStatus output(const std::function<OutputStatus(const Renderer &)> &run);
     void updatePageControls();
     void sheetFailed(const QString &description);
 

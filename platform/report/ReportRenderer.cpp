@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace report {
 
@@ -37,6 +38,22 @@ QRectF fittedRect(const QRectF &box, const QImage &image)
     const QSizeF size(image.width() * scale, image.height() * scale);
     return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
                   size.height());
+}
+
+// Binds the rows and runs an output; rows that cannot be bound are its
+// failure, with nothing sent anywhere.
+template <typename Run>
+OutputStatus withRenderer(const Design &design, const RowSource &rows, Run run)
+{
+    std::unique_ptr<Renderer> renderer;
+    try {
+        renderer = std::make_unique<Renderer>(design, rows);
+    } catch (const ReportError &e) {
+        OutputStatus status;
+        status.error = e.description();
+        return status;
+    }
+    return run(*renderer);
 }
 
 } // namespace
@@ -297,14 +314,8 @@ OutputStatus printReport(const Renderer &renderer, QPrinter &printer, const Prog
 
 OutputStatus printReport(const Design &design, const RowSource &rows, QPrinter &printer, const Progress &progress)
 {
-    try {
-        const Renderer renderer(design, rows);
-        return printReport(renderer, printer, progress);
-    } catch (const ReportError &e) {
-        OutputStatus status;
-        status.error = e.description();
-        return status;
-    }
+    return withRenderer(design, rows,
+                        [&](const Renderer &renderer) { return printReport(renderer, printer, progress); });
 }
 
 OutputStatus exportPdf(const Renderer &renderer, const QString &fileName, const Progress &progress)
@@ -342,14 +353,8 @@ OutputStatus exportPdf(const Renderer &renderer, const QString &fileName, const 
 
 OutputStatus exportPdf(const Design &design, const RowSource &rows, const QString &fileName, const Progress &progress)
 {
-    try {
-        const Renderer renderer(design, rows);
-        return exportPdf(renderer, fileName, progress);
-    } catch (const ReportError &e) {
-        OutputStatus status;
-        status.error = e.description();
-        return status;
-    }
+    return withRenderer(design, rows,
+                        [&](const Renderer &renderer) { return exportPdf(renderer, fileName, progress); });
 }
 
 } // namespace report
