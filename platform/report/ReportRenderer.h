@@ -98,8 +98,9 @@ struct OutputStatus {
 };
 
 // Prints on a printer already set up the sheets of its page range, or all
-// (the sheets are painted from the paper's corner). Anything may have left once painting on the
-// printer has begun; a failure or cancel after that aborts the job.
+// of them (painted from the paper's corner). Anything may have left once
+// painting on the printer has begun; a failure or cancel after that aborts
+// the job, and what was spooled is the printer's.
 OutputStatus printReport(const Renderer &renderer, QPrinter &printer, const Progress &progress = {});
 OutputStatus printReport(const Design &design, const RowSource &rows, QPrinter &printer,
                          const Progress &progress = {});
