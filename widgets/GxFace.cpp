@@ -1,7 +1,11 @@
 #include "GxFace.h"
 
+#include <QApplication>
+#include <QBitmap>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +159,238 @@ void Surface::focusRect(const Box &r)
         invert(r.left, y);
         if (r.right - 1 != r.left)
             invert(r.right - 1, y);
+    }
+}
+
+void Surface::drawEdge(const Box &r, int kind)
+{
+    // Colours of the two rings, top-left and bottom-right. An inner ring
+    // drawn alone takes the outer place and the outer ring's colours.
+    const OleColor light = systemColor(22);     // 3D light
+    const OleColor highlight = systemColor(20); // button highlight
+    const OleColor shadow = systemColor(16);    // button shadow
+    const OleColor dark = systemColor(21);      // 3D dark shadow
+    const int outer = kind & (EdgeRaisedOuter | EdgeSunkenOuter);
+    const int inner = kind & (EdgeRaisedInner | EdgeSunkenInner);
+    auto ring = [this](const Box &b, OleColor topLeft, OleColor bottomRight) {
+        if (b.width() <= 0 || b.height() <= 0)
+            return;
+        strokeLine(b.left, b.top, b.right, b.top, topLeft);
+        strokeLine(b.left, b.top, b.left, b.bottom, topLeft);
+        // The bottom-right colour takes the bottom-left and top-right corners.
+        strokeLine(b.right - 1, b.bottom - 1, b.left - 1, b.bottom - 1, bottomRight);
+        strokeLine(b.right - 1, b.bottom - 1, b.right - 1, b.top - 1, bottomRight);
+    };
+    Box b = r;
+    if (outer == EdgeRaisedOuter || outer == EdgeSunkenOuter) {
+        ring(b, outer == EdgeRaisedOuter ? light : shadow, outer == EdgeRaisedOuter ? dark : highlight);
+        b = {b.left + 1, b.top + 1, b.right - 1, b.bottom - 1};
+        if (inner == EdgeRaisedInner)
+            ring(b, highlight, shadow);
+        else if (inner == EdgeSunkenInner)
+            ring(b, dark, light);
+    } else if (inner == EdgeRaisedInner) {
+        ring(b, highlight, shadow);
+    } else if (inner == EdgeSunkenInner) {
+        ring(b, dark, light);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+namespace {
+
+const QString PictureTypeKey = QStringLiteral("GxPictureType");
+
+struct Settled {
+    int effect = 0;
+    bool greyscale = false;
+    int maskedOpacity = 255;
+    int alphaOpacity = 255;
+};
+
+// Effect, greyscale and opacity, settled once for the whole picture.
+Settled settle(const PictureLook &l)
+{
+    Settled s;
+    s.effect = l.state == 1 ? l.effectOnOver : l.state == 2 ? l.effectOnDown : 0;
+    int disabledOpacity = 0;
+    if (!l.enabled) {
+        if (l.disabledMode == 0) {
+            disabledOpacity = 52;
+        } else if (l.disabledMode == 1) {
+            disabledOpacity = roundEven(l.opacity * 0.75);
+            s.greyscale = true;
+        }
+    }
+    if (l.state == 1)
+        s.maskedOpacity = l.opacityOnOver;
+    else
+        s.maskedOpacity = l.enabled ? l.opacity : disabledOpacity;
+    if (l.enabled)
+        s.alphaOpacity = l.state == 1 ? l.opacityOnOver : l.opacity;
+    else
+        s.alphaOpacity = disabledOpacity;
+    return s;
+}
+
+struct EffectTables {
+    quint8 brighten[256];
+    quint8 darken[256];
+    EffectTables()
+    {
+        for (int i = 0; i < 256; ++i) {
+            brighten[i] = quint8(std::min(255, i * 293 / 255));
+            darken[i] = quint8(i * 217 / 255);
+        }
+    }
+};
+
+const EffectTables &tables()
+{
+    static const EffectTables t;
+    return t;
+}
+
+// The colour a source pixel is drawn in: the silhouette, its grey level, or
+// its channels through the effect's table.
+inline QRgb drawnColour(QRgb src, OleColor silhouette, const Settled &st)
+{
+    if (silhouette >= 0)
+        return qRgb(red(silhouette), green(silhouette), blue(silhouette));
+    const int r = qRed(src);
+    const int g = qGreen(src);
+    const int b = qBlue(src);
+    if (st.greyscale) {
+        const int grey = greyLevel(r, g, b);
+        return qRgb(grey, grey, grey);
+    }
+    if (st.effect == 1) {
+        const quint8 *t = tables().brighten;
+        return qRgb(t[r], t[g], t[b]);
+    }
+    if (st.effect == 2) {
+        const quint8 *t = tables().darken;
+        return qRgb(t[r], t[g], t[b]);
+    }
+    return qRgb(r, g, b);
+}
+
+inline QRgb blendPixel(int a, QRgb s, QRgb d)
+{
+    return qRgb(blendChannel(a, qRed(s), qRed(d)), blendChannel(a, qGreen(s), qGreen(d)),
+                blendChannel(a, qBlue(s), qBlue(d)));
+}
+
+} // namespace
+
+QImage iconPicture(const QImage &image)
+{
+    QImage icon = image;
+    icon.setText(PictureTypeKey, QStringLiteral("icon"));
+    return icon;
+}
+
+int pictureType(const QImage &picture)
+{
+    if (picture.isNull())
+        return PictureNone;
+    return picture.text(PictureTypeKey) == QLatin1String("icon") ? PictureIcon : PictureBitmap;
+}
+
+bool hasAlphaChannel(const QImage &picture)
+{
+    return pictureType(picture) == PictureBitmap && picture.hasAlphaChannel();
+}
+
+int lightenLevel(int channel)
+{
+    return tables().brighten[channel & 0xFF];
+}
+
+int dimLevel(int channel)
+{
+    return tables().darken[channel & 0xFF];
+}
+
+int greyLevel(int r, int g, int b)
+{
+    // The red term is rounded on its own before the sum.
+    return roundEven(g * 0.59 + roundEven(r * 0.3) + b * 0.11);
+}
+
+int blendChannel(int a, int s, int d)
+{
+    if (a >= 255)
+        return s;
+    if (a <= 0)
+        return d;
+    return (a * s + (255 - a) * d) / 256;
+}
+
+void renderMaskedPicture(QImage &image, int x, int y, int w, int h, const QImage &picture, OleColor mask,
+                         OleColor silhouette, const PictureLook &look)
+{
+    if (w <= 0 || h <= 0 || picture.isNull())
+        return;
+    const Settled st = settle(look);
+    const int op = st.maskedOpacity;
+    // The source: a bitmap as it is; an icon drawn over its mask colour.
+    QImage source;
+    if (pictureType(picture) == PictureIcon) {
+        source = QImage(w, h, QImage::Format_RGB32);
+        source.fill(mask >= 0 ? qRgb(red(mask), green(mask), blue(mask)) : qRgb(0, 0, 0));
+        QPainter p(&source);
+        p.drawImage(QRect(0, 0, w, h), picture);
+    } else {
+        source = picture.convertToFormat(QImage::Format_RGB32);
+    }
+    if (!look.useMaskColor)
+        mask = -1;
+    if (op <= 0)
+        return;
+    const QRgb maskPixel = mask >= 0 ? qRgb(red(mask), green(mask), blue(mask)) : 0;
+    const int x0 = std::max(0, -x);
+    const int y0 = std::max(0, -y);
+    const int x1 = std::min({w, source.width(), image.width() - x});
+    const int y1 = std::min({h, source.height(), image.height() - y});
+    for (int r = y0; r < y1; ++r) {
+        const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(r));
+        auto *dst = reinterpret_cast<QRgb *>(image.scanLine(y + r));
+        for (int k = x0; k < x1; ++k) {
+            const QRgb s = src[k] | 0xFF000000u;
+            if (mask >= 0 && s == maskPixel)
+                continue; // transparent
+            dst[x + k] = blendPixel(op, drawnColour(s, silhouette, st), dst[x + k]);
+        }
+    }
+}
+
+void renderAlphaPicture(QImage &image, int x, int y, int w, int h, const QImage &picture, OleColor silhouette,
+                        const PictureLook &look)
+{
+    if (w <= 0 || h <= 0 || picture.isNull())
+        return;
+    const Settled st = settle(look);
+    const int op = st.alphaOpacity;
+    if (op <= 0)
+        return;
+    // The colour channels as they are, not multiplied by alpha.
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    const int x0 = std::max(0, -x);
+    const int y0 = std::max(0, -y);
+    const int x1 = std::min({w, source.width(), image.width() - x});
+    const int y1 = std::min({h, source.height(), image.height() - y});
+    for (int r = y0; r < y1; ++r) {
+        const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(r));
+        auto *dst = reinterpret_cast<QRgb *>(image.scanLine(y + r));
+        for (int k = x0; k < x1; ++k) {
+            const int a = qAlpha(src[k]) * op / 255;
+            if (a <= 0)
+                continue;
+            dst[x + k] = blendPixel(a, drawnColour(src[k], silhouette, st), dst[x + k]);
+        }
     }
 }
 
@@ -319,13 +555,24 @@ public:
 
     FaceResult run()
     {
-        // Clear to the surface's background colour: the system face colour.
-        s.fillSolid(resolveOleColor(sysRef(SysBtnFace)), {0, 0, W, H});
+        // Clear to the surface's background colour.
+        s.fillSolid(resolveOleColor(f.surfaceColor), {0, 0, W, H});
         switch (f.buttonStyle) {
+        case 0: case 1: case 11: case 12: paintFaceClassic(); break;
+        case 2: paintFace2(); break;
         case 3: paintFace3(); break;
+        case 4: paintFace4(); break;
+        case 5: paintFace5(); break;
+        case 6: paintFace6(); break;
+        case 7: paintFace7(); break;
+        case 8: paintFace8(); break;
         case 9: paintFace9(); break;
-        case 0: case 1: case 2: case 4: case 5: case 6: case 7: case 8: case 10: case 11: case 12: case 13:
-            paintFace2(); // style 2, and the face of the styles yet without a painter of their own
+        case 10: paintFace10(); break;
+        case 13:
+            if (f.themeActive)
+                paintFaceThemed();
+            else
+                paintFace2();
             break;
         default:
             break; // no such style: the cleared surface only
@@ -341,12 +588,22 @@ private:
         if (F && f.showFocusRect)
             s.focusRect(r);
     }
+    bool checked() const { return f.mode != 0 && f.value; }
+    Box face() const { return {0, 0, W, H}; }
+    void paintFaceClassic();
     void paintFace2();
     void paintFace3();
+    void paintFace4();
+    void paintFace5();
+    void paintFace6();
+    void paintFace7();
+    void paintFace8();
     void paintFace9();
+    void paintFace10();
+    void paintFaceThemed();
     void paintContent();
     void paintCaptionAt(QPainter &p, const Box &r, OleColor color, int dx, int dy);
-    void paintPicture(QPainter &p, const QImage &picture, const Box &r, OleColor silhouette);
+    void paintPicture(const QImage &picture, const Box &r, OleColor silhouette);
 
     Surface s;
     const FaceSpec &f;
@@ -548,6 +805,308 @@ void FaceJob::paintFace9()
     focusRect(focus);
 }
 
+void FaceJob::paintFace4()
+{
+    // Hot, pressed and checked faces are shades of Q framed in R.
+    OleColor Q = 0;
+    OleColor R = 0;
+    switch (f.colorScheme) {
+    case 0: Q = 0xEED2C1; R = 0xC56A31; break;
+    case 1: Q = 0xBAD6D4; R = 0x70A093; break;
+    case 2: Q = 0xE3DFE0; R = 0xBFB4B2; break;
+    case 3: Q = B; R = N(B, -0.12f); break;
+    default: break; // black
+    }
+    if (checked()) {
+        s.fillSolid(N(Q, -0.05f), face());
+        s.outlineRect(0, 0, W, H, R);
+        if (f.mouseIsOver) {
+            s.fillSolid(N(Q, -0.01f), face());
+            s.outlineRect(0, 0, W, H, R);
+        }
+        paintContent();
+        return;
+    }
+    switch (f.state) {
+    case 1:
+        s.fillSolid(N(Q, 0.03f), face());
+        paintContent();
+        s.outlineRect(0, 0, W, H, R);
+        break;
+    case 2:
+        s.fillSolid(N(Q, -0.08f), face());
+        paintContent();
+        s.outlineRect(0, 0, W, H, R);
+        break;
+    default:
+        s.fillSolid(B, face());
+        paintContent();
+        break;
+    }
+}
+
+void FaceJob::paintFace5()
+{
+    const int p = roundEven(H / 2.0 + 1);
+    auto pressedFace = [&] {
+        s.fillRamp(0, 0, W, H, 0x4E91FE, 0x8ED3FF, 1);
+        paintContent();
+        s.outlineRect(0, 0, W, H, 0x800000);
+    };
+    if (checked()) {
+        if (f.mouseIsOver) {
+            pressedFace();
+        } else {
+            s.fillRamp(0, 0, W, H, 0x8CD5FF, 0x55ADFF, 1);
+            paintContent();
+            s.outlineRect(0, 0, W, H, 0x800000);
+        }
+        return;
+    }
+    switch (f.state) {
+    case 1:
+        s.fillRamp(0, 0, W, H, 0xCCF4FF, 0x91D0FF, 1);
+        paintContent();
+        s.outlineRect(0, 0, W, H, 0x800000);
+        break;
+    case 2:
+        pressedFace();
+        break;
+    default:
+        applyShape();
+        s.fillRamp(0, 0, W, m, meanColor(White, N(B, 0.08f)), B, 1);
+        s.fillRamp(0, m, W, p, B, N(B, -0.15f), 1);
+        paintContent();
+        break;
+    }
+}
+
+void FaceJob::paintFace6()
+{
+    const bool isChecked = checked();
+    if (f.state == 2 || (isChecked && f.mouseIsDown)) {
+        s.fillSolid(0xDDE4E5, face());
+        paintContent();
+        s.strokeLine(1, 1, W - 2, 1, N(0xD1DADC, -0.02f));
+        s.strokeLine(1, 2, W - 2, 2, N(0xDAE1E3, -0.02f));
+        s.strokeLine(1, H - 3, W - 2, H - 3, N(0xDEE5E6, 0.02f));
+        s.strokeLine(1, H - 2, W - 2, H - 2, N(0xE5EAEB, 0.02f));
+        s.outlineRect(0, 0, W, H, 0x929D9D);
+        s.dotCorners(N(0xABB4B5, -0.2f));
+        return;
+    }
+    if (isChecked) {
+        // The state is 0 or 1 here.
+        s.fillSolid(0xFEFEFE, face());
+        paintContent();
+        s.outlineRect(0, 0, W, H, 0xAF987A);
+        s.dotCorners(N(0xC1B3A0, -0.2f));
+        if (f.state == 1) {
+            s.strokeLine(W - 2, 2, W - 2, H - 2, 0xEDF0F2);
+            s.strokeLine(2, H - 2, W - 2, H - 2, 0xD8DEE4);
+            s.strokeLine(1, H - 3, W - 1, H - 3, 0xE8ECEF);
+            s.strokeLine(1, H - 4, W - 1, H - 4, 0xF8F9FA);
+        }
+        return;
+    }
+    if (f.state == 1) {
+        s.fillRamp(0, 0, W, m, 0xFDFEFE, 0xEEF4F4, 1);
+        s.fillRamp(0, m, W, m, 0xEEF4F4, 0xEAF1F1, 1);
+        paintContent();
+        s.strokeLine(W - 2, 2, W - 2, H - 2, 0xE0E7EA);
+        s.strokeLine(W - 3, 2, W - 3, H - 2, 0xEAF0F0);
+        s.strokeLine(0, H - 4, W, H - 4, 0xE5EDEE);
+        s.strokeLine(0, H - 3, W, H - 3, 0xD6E1E4);
+        s.strokeLine(0, H - 2, W, H - 2, 0xC6D2D7);
+        s.outlineRect(0, 0, W, H, 0xC3CECE);
+        s.dotCorners(N(0xC9D4D4, -0.05f));
+        return;
+    }
+    applyShape();
+    s.fillSolid(B, face());
+    paintContent();
+}
+
+void FaceJob::paintFace7()
+{
+    const int q = roundEven(H / 1.7);
+    if (!f.enabled) {
+        s.fillSolid(B, face());
+        paintContent();
+        s.dotCorners(B);
+        return;
+    }
+    switch (f.state) {
+    case 1:
+        s.fillRamp(1, 1, W - 2, H - 2, 0xFDF9F1, 0xF8ECD0, 1);
+        s.fillRamp(1, q, W - 2, H - 2, 0xF8ECD0, 0xF8ECD0, 1);
+        paintContent();
+        s.outlineRect(0, 0, W, H, 0xCA9E61);
+        s.outlineRect(1, 1, W - 2, H - 2, White);
+        s.dotCorners(N(0xCA9E61, 0.3f));
+        break;
+    case 2:
+        s.fillRamp(1, 1, W - 2, H - 2, 0xF1DEB0, 0xF9F1DB, 1);
+        paintContent();
+        s.outlineRect(0, 0, W, H, 0xCA9E61);
+        s.outlineRect(1, 1, W - 2, H - 2, White);
+        s.dotCorners(N(0xCA9E61, 0.3f));
+        break;
+    default:
+        applyShape();
+        s.fillSolid(B, face());
+        paintContent();
+        break;
+    }
+}
+
+void FaceJob::paintFace8()
+{
+    const int t = roundEven(H / 2.7);
+    struct Bands {
+        OleColor upperTop, upperBottom, lowerTop, lowerBottom;
+    };
+    const Bands normal{meanColor(N(B, 0.09f), White), meanColor(N(B, 0.07f), B), B, N(B, 0.03f)};
+    const Bands hot{0xE1FFFF, 0xACEAFF, 0x67D7FF, 0x99E4FF};
+    const Bands pressed{0x58C1FF, 0x51AFFF, 0x468FFF, 0x5FD3FF};
+    const Bands checkedBands{0xA9D9FF, 0x6FC0FF, 0x3FABFF, 0x75E1FF};
+    auto ramps = [&](const Bands &b) {
+        s.fillRamp(0, 0, W, t, b.upperTop, b.upperBottom, 1);
+        s.fillRamp(0, t, W, H - t, b.lowerTop, b.lowerBottom, 1);
+    };
+    const OleColor frame = N(B, -0.34f);
+    if (checked()) {
+        ramps(checkedBands);
+        s.outlineRect(0, 0, W, H, frame);
+        if (f.mouseIsOver) {
+            ramps(pressed);
+            s.outlineRect(0, 0, W, H, frame);
+        }
+        paintContent();
+        return;
+    }
+    switch (f.state) {
+    case 1: ramps(hot); break;
+    case 2: ramps(pressed); break;
+    default:
+        s.fillSolid(B, face());
+        ramps(normal);
+        break;
+    }
+    paintContent();
+    s.outlineRect(0, 0, W, H, frame);
+}
+
+void FaceJob::paintFace10()
+{
+    struct Look {
+        OleColor fill, sheenTop, bodyTop, bodyBottom, frame, dots;
+    };
+    const OleColor light = meanColor(B, White);
+    Look look;
+    if (!f.enabled) {
+        look = {B, N(light, 0.05f), N(B, -0.02f), meanColor(White, N(B, 0.08f)), N(B, -0.2f), N(B, -0.23f)};
+    } else if (f.state == 1) {
+        look = {N(B, -0.03f), N(light, 0.15f), N(B, -0.05f), meanColor(White, N(B, 0.2f)), N(B, -0.28f),
+                N(B, -0.36f)};
+    } else if (f.state == 2) {
+        look = {N(B, -0.03f), N(light, 0.1f), N(B, -0.08f), meanColor(White, N(B, 0.05f)), N(B, -0.36f),
+                N(B, -0.36f)};
+    } else {
+        applyShape();
+        look = {N(B, -0.03f), N(light, 0.1f), N(B, -0.05f), meanColor(White, N(B, 0.1f)), N(B, -0.33f),
+                N(B, -0.36f)};
+    }
+    s.fillSolid(look.fill, face());
+    s.fillRamp(0, 0, W, 5, look.sheenTop, B, 1);
+    // Row 5 keeps the fill: a thin dividing line.
+    s.fillRamp(0, 6, W, H - 1, look.bodyTop, look.bodyBottom, 1);
+    paintContent();
+    s.outlineRect(0, 0, W, H, look.frame);
+    s.dotCorners(look.dots);
+}
+
+void FaceJob::paintFaceClassic()
+{
+    const int style = f.buttonStyle;
+    if (!f.enabled) {
+        // The face keeps the cleared colour.
+        if (style == 0)
+            s.drawEdge(face(), EdgeRaised);
+        else if (style == 1)
+            s.drawEdge(face(), EdgeRaisedInner);
+        paintContent();
+        return;
+    }
+    if (checked()) {
+        s.fillSolid(N(B, 0.02f), face());
+        paintContent();
+        if (style == 12)
+            return;
+        s.drawEdge(face(), EdgeSunken);
+        if (style == 0 && f.showFocusRect && f.hasFocus)
+            s.outlineRect(4, 4, W - 7, H - 7, resolveOleColor(sysRef(SysAppWorkspace)));
+        return;
+    }
+    if (f.state != 1 && f.state != 2)
+        applyShape();
+    s.fillSolid(B, face());
+    paintContent();
+    const OleColor grey = resolveOleColor(sysRef(SysGrayText));
+    if (f.state == 2) {
+        switch (style) {
+        case 0:
+            s.outlineRect(1, 1, W - 2, H - 2, 0x99A8AC);
+            s.outlineRect(0, 0, W, H, 0x000000);
+            break;
+        case 11:
+            s.drawEdge(face(), EdgeSunken);
+            break;
+        default: // 1 and 12: grey top-left over a white bottom-right
+            s.outlineRect(0, 0, W, H, White);
+            s.outlineRect(0, 0, W + 1, H + 1, grey);
+            break;
+        }
+    } else if (f.state == 1) {
+        s.drawEdge(face(), (style == 0 || style == 11) ? EdgeRaised : EdgeRaisedInner);
+    } else if (style == 0 || style == 1) {
+        // Styles 11 and 12 are flat until hovered.
+        s.drawEdge(face(), style == 0 ? EdgeRaised : EdgeRaisedInner);
+    }
+    if (!f.hasFocus && !f.isDefault)
+        return;
+    if (f.userMode && f.showFocusRect && f.parentActive) {
+        if (style == 1 || style == 12)
+            s.focusRect({3, 3, W - 3, H - 3});
+        else
+            s.focusRect({4, 4, W - 4, H - 4});
+    }
+    if (style == 0 && f.state != 2) {
+        // The default frame: black outside, the raised edge one pixel smaller.
+        s.drawEdge({0, 0, W - 1, H - 1}, EdgeRaised);
+        s.outlineRect(0, 0, W - 1, H - 1, resolveOleColor(sysRef(SysAppWorkspace)));
+        s.outlineRect(0, 0, W, H, 0x000000);
+    }
+}
+
+void FaceJob::paintFaceThemed()
+{
+    // The surface's background becomes the system face colour (the
+    // BackColor property stays as it is); setting it clears the surface.
+    const OleColor faceColor = resolveOleColor(sysRef(SysBtnFace));
+    result.surfaceColorSet = true;
+    result.surfaceColor = faceColor;
+    s.fillSolid(faceColor, face());
+    const int state = themeStateFor(f);
+    result.themeState = state;
+    QRegion region;
+    if (drawThemeButton(s.image(), state, &region)) {
+        result.themeShape = true;
+        result.themeRegion = region;
+    }
+    paintContent();
+}
+
 void FaceJob::paintCaptionAt(QPainter &p, const Box &r, OleColor color, int dx, int dy)
 {
     const Box b = r.moved(dx, dy);
@@ -556,22 +1115,29 @@ void FaceJob::paintCaptionAt(QPainter &p, const Box &r, OleColor color, int dx, 
                int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic), f.caption);
 }
 
-void FaceJob::paintPicture(QPainter &p, const QImage &picture, const Box &r, OleColor silhouette)
+void FaceJob::paintPicture(const QImage &picture, const Box &r, OleColor silhouette)
 {
     if (picture.isNull())
         return;
-    QImage img = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb mask = qRgb(red(f.maskColor), green(f.maskColor), blue(f.maskColor));
-    for (int y = 0; y < img.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            if (f.useMaskColor && (line[x] & 0xFFFFFFu) == (mask & 0xFFFFFFu))
-                line[x] = 0;
-            else if (silhouette >= 0 && qAlpha(line[x]) != 0)
-                line[x] = qRgba(red(silhouette), green(silhouette), blue(silhouette), qAlpha(line[x]));
-        }
+    PictureLook look;
+    look.state = f.state;
+    look.enabled = f.enabled;
+    look.opacity = f.pictureOpacity;
+    look.opacityOnOver = f.pictureOpacityOnOver;
+    look.effectOnOver = f.pictureEffectOnOver;
+    look.effectOnDown = f.pictureEffectOnDown;
+    look.disabledMode = f.disabledPictureMode;
+    look.useMaskColor = f.useMaskColor;
+    const int w = picture.width();
+    const int h = picture.height();
+    if (hasAlphaChannel(picture)) {
+        renderAlphaPicture(s.image(), r.left, r.top, w, h, picture, silhouette, look);
+        return;
     }
-    p.drawImage(r.left, r.top, img);
+    // An icon's mask is silver; a bitmap's the MaskColor as stored (a
+    // system colour reference never matches a pixel).
+    const OleColor mask = pictureType(picture) == PictureIcon ? OleColor(0xC0C0C0) : f.maskColor;
+    renderMaskedPicture(s.image(), r.left, r.top, w, h, picture, mask, silhouette, look);
 }
 
 void FaceJob::paintContent()
@@ -593,7 +1159,9 @@ void FaceJob::paintContent()
     in.faceHeight = H;
     in.pictureWidth = current.width();
     in.pictureHeight = current.height();
-    in.hasPicture = !f.pictureNormal.isNull();
+    // A hot or down picture left without a normal one (stored so) is laid
+    // out as the normal one would be.
+    in.hasPicture = !f.pictureNormal.isNull() || !current.isNull();
     in.captionBlank = f.caption.trimmed().isEmpty();
     in.captionAlign = f.captionAlign;
     in.pictureAlign = f.pictureAlign;
@@ -634,17 +1202,26 @@ void FaceJob::paintContent()
     }
     result.layout = layout;
 
+    // The picture; pushed on hover, its silver silhouette stays in place.
+    const bool pushed = f.picturePushOnHover && f.state == 1;
+    if (pushed) {
+        paintPicture(current, layout.picture, 0xC0C0C0);
+        paintPicture(current, layout.picture.moved(-2, -2), -1);
+    } else {
+        paintPicture(current, layout.picture, -1);
+    }
+    if (f.pictureShadow && !pushed) {
+        // Two silhouettes half-way between middle grey and BackColor, the
+        // outer lighter, then the picture again on top.
+        const OleColor base = meanColor(0x808080, resolveOleColor(f.backColor));
+        paintPicture(current, layout.picture.moved(2, 2), N(base, 0.05f));
+        paintPicture(current, layout.picture.moved(1, 1), N(base, -0.1f));
+        paintPicture(current, layout.picture, -1);
+    }
+
     QPainter p(&s.image());
     p.setFont(f.font);
     p.setLayoutDirection(f.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    if (f.picturePushOnHover && f.state == 1) {
-        paintPicture(p, current, layout.picture, 0xC0C0C0);
-        paintPicture(p, current, layout.picture.moved(-2, -2), -1);
-    } else {
-        if (f.pictureShadow)
-            paintPicture(p, current, layout.picture.moved(2, 2), N(resolveOleColor(f.backColor), -0.25f));
-        paintPicture(p, current, layout.picture, -1);
-    }
 
     const OleColor grey = resolveOleColor(sysRef(SysGrayText));
     const OleColor plain = f.enabled ? resolveOleColor(f.foreColor) : grey;
@@ -696,6 +1273,59 @@ FaceResult paintFace(QImage &image, const FaceSpec &spec, const Box &lastPicture
         return {};
     FaceJob job(image, spec, lastPictureRect);
     return job.run();
+}
+
+int themeStateFor(const FaceSpec &spec)
+{
+    if (!spec.enabled)
+        return 4;
+    if (spec.state == 1)
+        return 2;
+    if (spec.state == 2)
+        return 3;
+    const bool focus = spec.parentActive && (spec.hasFocus || spec.isDefault);
+    return focus ? 5 : 1;
+}
+
+bool drawThemeButton(QImage &image, int themeState, QRegion *region)
+{
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    QStyle *style = application ? QApplication::style() : nullptr;
+    if (!style || image.isNull())
+        return false;
+    const int W = image.width();
+    const int H = image.height();
+    QStyleOptionButton option;
+    option.palette = QApplication::palette();
+    option.state = QStyle::State_None;
+    switch (themeState) {
+    case 2: option.state |= QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_MouseOver; break;
+    case 3: option.state |= QStyle::State_Enabled | QStyle::State_Sunken; break;
+    case 4: option.state |= QStyle::State_Raised; break;
+    case 5:
+        option.state |= QStyle::State_Enabled | QStyle::State_Raised;
+        option.features |= QStyleOptionButton::DefaultButton;
+        break;
+    default: option.state |= QStyle::State_Enabled | QStyle::State_Raised; break;
+    }
+    if (themeState == 4)
+        option.palette.setCurrentColorGroup(QPalette::Disabled);
+    if (region) {
+        // The button's shape: where the theme draws within (-1, -1, W + 1, H + 2).
+        QImage shape(W + 2, H + 3, QImage::Format_ARGB32_Premultiplied);
+        shape.fill(Qt::transparent);
+        {
+            QPainter p(&shape);
+            option.rect = QRect(0, 0, W + 2, H + 3);
+            style->drawControl(QStyle::CE_PushButtonBevel, &option, &p, nullptr);
+        }
+        *region = QRegion(QBitmap::fromImage(shape.createAlphaMask())).translated(-1, -1) & QRegion(0, 0, W, H);
+    }
+    QPainter p(&image);
+    p.setClipRect(0, 0, W, H);
+    option.rect = QRect(0, 0, W, H);
+    style->drawControl(QStyle::CE_PushButtonBevel, &option, &p, nullptr);
+    return true;
 }
 
 QRegion shapeRegion(int buttonStyle, int faceWidth, int faceHeight)

@@ -54,12 +54,60 @@ public:
     // Inverts every other pixel of a one-pixel outline just inside r;
     // drawing it twice restores the pixels.
     void focusRect(const Box &r);
+    // The three-dimensional edge of the classic faces around r (all four
+    // sides, r not filled): EdgeRaised, EdgeRaisedInner or EdgeSunken.
+    void drawEdge(const Box &r, int kind);
 
     QImage &image() { return m_image; }
 
 private:
     QImage &m_image;
 };
+
+// Edge kinds of Surface::drawEdge: the outer ring raised (1) or sunken (2),
+// the inner ring raised (4) or sunken (8).
+enum EdgeKind { EdgeRaisedOuter = 1, EdgeSunkenOuter = 2, EdgeRaisedInner = 4, EdgeSunkenInner = 8,
+                EdgeRaised = 5, EdgeSunken = 10 };
+
+// Pictures are images. One whose format has an alpha channel is a 32-bit
+// bitmap, drawn with each pixel's own alpha; any other bitmap is drawn with
+// a transparent mask colour; an image marked by iconPicture() is an icon,
+// drawn over silver, which is then its mask colour.
+enum PictureType { PictureNone = 0, PictureBitmap = 1, PictureIcon = 3 };
+QImage iconPicture(const QImage &image);
+int pictureType(const QImage &picture);
+// A bitmap with an alpha channel (whether any pixel is transparent is not
+// looked at).
+bool hasAlphaChannel(const QImage &picture);
+
+// The effect tables: a channel brightened by about 15 % (222 and up give
+// 255), and darkened by about 15 % (255 gives 217).
+int lightenLevel(int channel);
+int dimLevel(int channel);
+// The grey level of a colour (white gives 254).
+int greyLevel(int r, int g, int b);
+// One channel of s drawn with weight a (0 to 255) over d.
+int blendChannel(int a, int s, int d);
+
+// What decides how a picture is drawn in the button's current state.
+struct PictureLook {
+    int state = 0; // 0 normal, 1 hot, 2 pressed
+    bool enabled = true;
+    int opacity = 255;
+    int opacityOnOver = 255;
+    int effectOnOver = 0; // 0 none, 1 brighten, 2 darken
+    int effectOnDown = 0;
+    int disabledMode = 0; // 0 faded, 1 greyscale
+    bool useMaskColor = true;
+};
+
+// Composes a picture (w x h from its top-left corner) into image at (x, y).
+// silhouette -1 draws the picture itself, any other colour draws every
+// visible pixel in that colour.
+void renderMaskedPicture(QImage &image, int x, int y, int w, int h, const QImage &picture, OleColor mask,
+                         OleColor silhouette, const PictureLook &look);
+void renderAlphaPicture(QImage &image, int x, int y, int w, int h, const QImage &picture, OleColor silhouette,
+                        const PictureLook &look);
 
 // What the layout of the face's content depends on.
 struct LayoutInput {
@@ -116,8 +164,21 @@ struct FaceSpec {
     bool picturePushOnHover = false;
     bool useMaskColor = true;
     OleColor maskColor = 0xE0E0E0;
+    int pictureOpacity = 255;
+    int pictureOpacityOnOver = 255;
+    int pictureEffectOnOver = 0;
+    int pictureEffectOnDown = 0;
+    int disabledPictureMode = 0;
     bool showFocusRect = false;
     QFont font;
+    // The colour the surface is cleared to before the painter draws: the
+    // control's own background colour.
+    OleColor surfaceColor = sysRef(SysBtnFace);
+    // Style 13: the platform's theme draws the face. The caller turns a
+    // style 13 button without a theme into style 2 before painting.
+    bool themeActive = true;
+    // The form runs (false while it is being designed).
+    bool userMode = true;
 
     // Run-time state.
     int state = 0;
@@ -129,13 +190,27 @@ struct FaceSpec {
 };
 
 struct FaceResult {
-    bool shapeApplied = false; // the painter asked for the window shape
+    bool shapeApplied = false; // the painter asked for the window shape of its style
+    bool themeShape = false;   // the theme gave the window shape: themeRegion
+    QRegion themeRegion;
+    int themeState = 0;        // style 13: the theme state drawn (1 normal to 5 defaulted)
+    bool surfaceColorSet = false; // the painter set the surface's background colour
+    OleColor surfaceColor = 0;
     ContentLayout layout;
 };
 
 // Paints the whole face of spec into image (whose size is the face size).
 // lastPictureRect is the picture's place from the previous layout.
 FaceResult paintFace(QImage &image, const FaceSpec &spec, const Box &lastPictureRect);
+
+// The theme state a style 13 face takes: 1 normal, 2 hot, 3 pressed,
+// 4 disabled, 5 defaulted (focused or default, neither hot nor pressed).
+int themeStateFor(const FaceSpec &spec);
+
+// Draws the theme's push button in the given theme state over the whole of
+// image, through the application's style; region (when given) receives the
+// button's shape within (-1, -1, W + 1, H + 2). False when no style can draw.
+bool drawThemeButton(QImage &image, int themeState, QRegion *region);
 
 // The window shape of a style at the given face size; an empty region means
 // the plain rectangle of the face.

@@ -239,8 +239,11 @@ void ButtonInput::accessKeyPress(int keyAscii)
             return;
         repaint();
     }
-    // Raised at once: letting queued window events run first would let a
-    // handler re-enter, or the window close, before the click arrives.
+    // Pending window events run first. One of them may close the window or
+    // disable the button: then the click is dropped, as a disabled button
+    // takes no input.
+    if (!m_host.yieldToPendingEvents() || !enabled)
+        return;
     raise(ButtonEvent::Click);
 }
 

@@ -49,6 +49,9 @@ public:
     virtual bool releaseOptionPeers() = 0;
     // Moves the keyboard focus to the next (or previous) control of the tab order.
     virtual bool moveFocus(bool forward) = 0;
+    // Lets the window's pending events run (the access key does so before
+    // its Click).
+    virtual bool yieldToPendingEvents() { return true; }
     // The button just turned hot: build the tooltip anew.
     virtual void buildTip() {}
     // Shows the hand pointer (HandPointer is on).

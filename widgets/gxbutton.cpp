@@ -1,5 +1,7 @@
 #include "gxbutton.h"
 
+#include "Services.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -18,6 +20,14 @@ namespace {
 
 // Pixel size below which the button does not shrink (220 twips).
 constexpr int MinimumSide = 15;
+
+// A theme can be drawn where the application has a style to draw it with.
+bool applicationStyleDraws()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr && QApplication::style() != nullptr;
+}
+
+gxbutton::ThemeProbe themeProbe = &applicationStyleDraws;
 
 int mouseButtonCode(Qt::MouseButton button)
 {
@@ -593,14 +603,28 @@ void gxbutton::repaint()
     update();
 }
 
+bool gxbutton::themeActive()
+{
+    if (!m_themeKnown) {
+        m_themeFound = themeProbe();
+        m_themeKnown = true;
+    }
+    return m_themeFound;
+}
+
+void gxbutton::setThemeProbe(ThemeProbe probe)
+{
+    themeProbe = probe ? probe : &applicationStyleDraws;
+}
+
 void gxbutton::renderFace()
 {
     if (m_inRender)
         return;
     m_inRender = true;
-    // No platform theme draws style 13 here: it becomes style 2 with the
-    // first scheme, for good.
-    if (m_buttonStyle == 13) {
+    // Where no theme can draw style 13 it becomes style 2 with the first
+    // scheme, for good.
+    if (m_buttonStyle == 13 && !themeActive()) {
         m_buttonStyle = 2;
         m_input.buttonStyle = 2;
         m_colorScheme = 0;
@@ -638,8 +662,15 @@ void gxbutton::renderFace()
         spec.picturePushOnHover = m_picturePushOnHover;
         spec.useMaskColor = m_useMaskColor;
         spec.maskColor = m_maskColor;
+        spec.pictureOpacity = m_pictureOpacity;
+        spec.pictureOpacityOnOver = m_pictureOpacityOnOver;
+        spec.pictureEffectOnOver = m_pictureEffectOnOver;
+        spec.pictureEffectOnDown = m_pictureEffectOnDown;
+        spec.disabledPictureMode = m_disabledPictureMode;
         spec.showFocusRect = m_showFocusRect;
         spec.font = font();
+        spec.surfaceColor = m_surfaceBackColor;
+        spec.themeActive = true;
         spec.state = m_input.state;
         spec.hasFocus = m_input.hasFocus;
         spec.isDefault = m_input.isDefault;
@@ -648,16 +679,25 @@ void gxbutton::renderFace()
         spec.mouseIsOver = m_input.mouseIsOver;
         const FaceResult result = paintFace(m_face, spec, m_layout.picture);
         m_layout = result.layout;
+        if (result.surfaceColorSet)
+            m_surfaceBackColor = result.surfaceColor;
         if (result.shapeApplied)
             applyShapeRegion();
+        if (result.themeShape)
+            setShape(result.themeRegion);
     }
     m_inRender = false;
 }
 
 void gxbutton::applyShapeRegion()
 {
-    const QRegion region = shapeRegion(m_buttonStyle, width(), height());
-    if (region.rectCount() <= 1) {
+    setShape(shapeRegion(m_buttonStyle, width(), height()));
+}
+
+void gxbutton::setShape(const QRegion &region)
+{
+    // The whole face is no shape of its own: the plain widget rectangle.
+    if (region.isEmpty() || region == QRegion(rect())) {
         if (!m_shape.isEmpty()) {
             m_shape = QRegion();
             clearMask();
@@ -734,8 +774,8 @@ bool gxbutton::event(QEvent *event)
         // The button's own tooltip, once hovering has built it. A button
         // without tooltip text leaves the event to the widget's own tooltip.
         if (!m_toolTip.isEmpty()) {
-            if (m_tipBuilt && isEnabled() && !m_input.menuOpen && m_input.state != StatePressed)
-                showTip(static_cast<QHelpEvent *>(event)->globalPos());
+            if (m_tip && isEnabled() && !m_input.menuOpen && m_input.state != StatePressed && !m_tip->isVisible())
+                m_tip->popUp(static_cast<QHelpEvent *>(event)->globalPos());
             return true;
         }
         break;
@@ -745,32 +785,10 @@ bool gxbutton::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void gxbutton::showTip(const QPoint &globalPos)
+void gxbutton::hideTip()
 {
-    QString html = QStringLiteral("<div style=\"white-space:normal\" dir=\"%1\">")
-                       .arg(m_tipRightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"));
-    if (!m_tooltipTitle.isEmpty() || m_toolTipIcon != 0) {
-        static const char *const icons[] = {"", "\u2139 ", "\u26A0 ", "\u26D4 "};
-        const char *icon = (m_toolTipIcon >= 0 && m_toolTipIcon <= 3) ? icons[m_toolTipIcon] : "";
-        html += QStringLiteral("<b>%1%2</b><br/>").arg(QString::fromUtf8(icon), m_tooltipTitle.toHtmlEscaped());
-    }
-    html += m_toolTip.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
-    html += QStringLiteral("</div>");
-    QToolTip::showText(globalPos, html, this, rect());
-    // A background colour of 0 keeps the system's; another colour goes to
-    // this tip only, not to every tooltip of the program.
-    const QColor back = toQColor(m_tooltipBackColor);
-    if (m_tooltipBackColor != 0 && back.isValid()) {
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows) {
-            if (w->inherits("QTipLabel") && w->isVisible()) {
-                QPalette tinted = w->palette();
-                tinted.setColor(QPalette::ToolTipBase, back);
-                tinted.setColor(QPalette::Window, back);
-                w->setPalette(tinted);
-            }
-        }
-    }
+    if (m_tip)
+        m_tip->hide();
 }
 
 void gxbutton::changeEvent(QEvent *event)
@@ -815,6 +833,7 @@ void gxbutton::showEvent(QShowEvent *event)
 
 void gxbutton::mousePressEvent(QMouseEvent *event)
 {
+    hideTip();
     m_input.faceWidth = float(width());
     m_input.faceHeight = float(height());
     const QPointF pos = event->position();
@@ -845,6 +864,7 @@ void gxbutton::mouseDoubleClickEvent(QMouseEvent *)
 
 void gxbutton::keyPressEvent(QKeyEvent *event)
 {
+    hideTip();
     const int code = keyCode(event->key());
     const int shift = shiftCode(event->modifiers());
     const QPointer<gxbutton> alive(this);
@@ -900,6 +920,7 @@ void gxbutton::focusOutEvent(QFocusEvent *event)
 
 void gxbutton::leaveEvent(QEvent *event)
 {
+    hideTip();
     const QPointer<gxbutton> alive(this);
     m_input.mouseLeft();
     if (alive)
@@ -952,7 +973,46 @@ bool gxbutton::moveFocus(bool forward)
 
 void gxbutton::buildTip()
 {
-    m_tipBuilt = true;
+    // Built anew each time the button turns hot, from the tooltip
+    // properties as they are now; the tip belongs to the button.
+    delete m_tip.data();
+    TipSpec spec;
+    spec.text = m_toolTip;
+    spec.title = m_tooltipTitle;
+    spec.icon = m_toolTipIcon;
+    spec.balloon = m_toolTipType == 1;
+    spec.rightToLeft = m_tipRightToLeft;
+    spec.backColor = m_tooltipBackColor;
+    spec.font = QToolTip::font();
+    m_tip = new TipWindow(spec, this);
+}
+
+bool gxbutton::yieldToPendingEvents()
+{
+    const QPointer<gxbutton> alive(this);
+    QCoreApplication::processEvents();
+    return !alive.isNull();
+}
+
+WId gxbutton::hwnd()
+{
+    return winId();
+}
+
+void gxbutton::OpenWebsite(const QString &address)
+{
+    // The result is not looked at.
+    svc::shell().openMaximized(address);
+}
+
+void gxbutton::About()
+{
+    svc::MsgBox(QStringLiteral("gxbutton 3.2\r\n\r\n"
+                               "The owner-drawn push button of the Pelno Cardmill dialog windows: fourteen "
+                               "styles of face, colour schemes, pictures, caption effects, tooltips, hover "
+                               "tracking, and command, check and option modes.\r\n\r\n"
+                               "Made by Pelno Software, https://www.pelno.example/"),
+                svc::Icon::Information, svc::Buttons::Ok, QStringLiteral("About"));
 }
 
 void gxbutton::showHandCursor()

@@ -11,14 +11,16 @@
 // The face is painted into an image of the button's own and then onto the
 // widget, so that it is exact to the pixel. Its system colours come from the
 // fixed table of GxColor.h; the drop-down glyphs need the Marlett font,
-// which app::loadFonts() loads. No platform theme draws style 13, which
-// therefore becomes style 2 at its first paint.
+// which app::loadFonts() loads. Style 13 is drawn by the application's
+// style (the platform's theme); where no style can draw, the button becomes
+// style 2 at its first paint.
 #pragma once
 
 #include "GxColor.h"
 #include "GxFace.h"
 #include "GxInput.h"
 #include "GxPropertyBag.h"
+#include "GxTip.h"
 
 #include <QColor>
 #include <QImage>
@@ -186,6 +188,24 @@ public:
     void SetPopupMenu(QMenu *menu, int align, int flags = 0, QAction *defaultItem = nullptr);
     void UnsetPopupMenu();
 
+    // The button's window handle (the button gets a native window of its own).
+    WId hwnd();
+    // Opens a web address through the desktop's handler.
+    void OpenWebsite(const QString &address);
+    // Shows what the control is and who made it.
+    void About();
+
+    // Whether the platform's theme can draw style 13. A button asks once
+    // and keeps the answer; tests replace the question (nullptr restores it).
+    using ThemeProbe = bool (*)();
+    static void setThemeProbe(ThemeProbe probe);
+
+    // The colour the face is cleared to before each paint: the system face
+    // colour until a style 13 paint sets it to that colour's value then.
+    gx::OleColor surfaceBackColor() const { return m_surfaceBackColor; }
+    // The tooltip built when the button last turned hot, or none.
+    gx::TipWindow *tipWindow() const { return m_tip; }
+
     // The access key taken from the caption (lower case), or a null character.
     QChar accessKey() const { return m_accessKey; }
     // The run-time state and the rules' flags.
@@ -238,6 +258,7 @@ private:
     bool raise(const gx::ButtonEvent &event) override;
     bool releaseOptionPeers() override;
     bool moveFocus(bool forward) override;
+    bool yieldToPendingEvents() override;
     void buildTip() override;
     void showHandCursor() override;
     MenuOutcome showMenu(int x, int y, int flags) override;
@@ -249,7 +270,9 @@ private:
     void applyMnemonic();
     void applyCursor();
     void notify(const char *key);
-    void showTip(const QPoint &globalPos);
+    void setShape(const QRegion &region);
+    bool themeActive();
+    void hideTip();
 
     gx::ButtonInput m_input;
     bool m_loading = true;
@@ -295,7 +318,10 @@ private:
     QImage m_face;
     QRegion m_shape;
     gx::ContentLayout m_layout;
-    bool m_tipBuilt = false;
+    gx::OleColor m_surfaceBackColor = gx::sysRef(gx::SysBtnFace);
+    bool m_themeKnown = false;
+    bool m_themeFound = false;
+    QPointer<gx::TipWindow> m_tip;
     QPointer<QMenu> m_menu;
     QPointer<QAction> m_defaultMenuItem;
 };

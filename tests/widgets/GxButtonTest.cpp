@@ -120,9 +120,12 @@ TEST(GxButton, NewButtonTakesTheNewDefaults)
     EXPECT_EQ(bag.read(QStringLiteral("CaptionEffects"), 9).toInt(), 0) << "always stored";
     EXPECT_FALSE(bag.contains(QStringLiteral("ShowFocusRect")));
 
-    // No theme draws style 13: the first paint makes it style 2, for good.
+    // Where no theme can draw style 13, the first paint makes it style 2,
+    // for good.
+    gxbutton::setThemeProbe([] { return false; });
     b.resize(80, 24);
     b.finishLoading();
+    gxbutton::setThemeProbe(nullptr);
     EXPECT_EQ(b.ButtonStyle(), 2);
     EXPECT_EQ(b.ColorScheme(), 0);
     EXPECT_EQ(b.backColorValue(), 0xE7EBEC);
@@ -456,37 +459,141 @@ TEST(GxButton, HoverAndLeave)
     EXPECT_EQ(leaves.count(), 1);
 }
 
+namespace {
+
+void hover(gxbutton *b)
+{
+    const QPointF at(10, 10);
+    QMouseEvent move(QEvent::MouseMove, at, b->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &move);
+}
+
+void askForTip(gxbutton *b)
+{
+    QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), b->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(b, &help);
+}
+
+void leave(gxbutton *b)
+{
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(b, &e);
+}
+
+QColor tipPixel(const TipWindow *tip, const QPoint &p)
+{
+    return QColor(tip->render().pixel(p));
+}
+
+} // namespace
+
 TEST(GxButton, OwnTooltipShowsAfterHover)
 {
     Window win;
     win.ok->setToolTip_(QStringLiteral("Loads the PIN file"));
     win.ok->setTooltipTitle(QStringLiteral("Proceed"));
-    const QPoint global = win.ok->mapToGlobal(QPoint(10, 10));
-    QHelpEvent early(QEvent::ToolTip, QPoint(10, 10), global);
-    QApplication::sendEvent(win.ok, &early);
-    EXPECT_FALSE(QToolTip::isVisible()) << "not hot yet";
+    askForTip(win.ok);
+    EXPECT_EQ(win.ok->tipWindow(), nullptr) << "not hot yet";
 
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(global), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(win.ok, &move);
-    QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), global);
-    QApplication::sendEvent(win.ok, &help);
-    EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Loads the PIN file")));
-    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("<b>Proceed</b>")));
-
-    // Its background colour goes to this tip alone.
-    win.ok->setTooltipBackColorValue(0x00FFFF);
-    QApplication::sendEvent(win.ok, &move);
-    QApplication::sendEvent(win.ok, &help);
-    QWidget *tip = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->inherits("QTipLabel") && w->isVisible())
-            tip = w;
+    hover(win.ok);
+    TipWindow *tip = win.ok->tipWindow();
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0x00));
-    EXPECT_NE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0x00));
-    QToolTip::hideText();
+    EXPECT_FALSE(tip->isVisible()) << "built, shown when the pointer rests";
+    askForTip(win.ok);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->spec().text, QStringLiteral("Loads the PIN file"));
+    EXPECT_EQ(tip->spec().title, QStringLiteral("Proceed"));
+    EXPECT_EQ(tipPixel(tip, tip->bodyRect().center()), toQColor(systemColor(SysInfoBk)));
+
+    // A property changed now reaches the next tip, built at the next hover.
+    win.ok->setTooltipBackColorValue(0x00FFFF);
+    askForTip(win.ok);
+    EXPECT_EQ(win.ok->tipWindow(), tip);
+    EXPECT_EQ(tip->background(), toQColor(systemColor(SysInfoBk)));
+    leave(win.ok);
+    EXPECT_FALSE(tip->isVisible()) << "leaving hides it";
+    hover(win.ok);
+    TipWindow *second = win.ok->tipWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, tip);
+    askForTip(win.ok);
+    EXPECT_EQ(second->background(), QColor(0xFF, 0xFF, 0x00));
+    EXPECT_EQ(tipPixel(second, second->bodyRect().center()), QColor(0xFF, 0xFF, 0x00));
+    EXPECT_NE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0x00)) << "this tip alone";
+
+    // A press hides it; a pressed or disabled button shows none.
+    QTest::mousePress(win.ok, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(second->isVisible());
+    askForTip(win.ok);
+    EXPECT_FALSE(second->isVisible());
+    QTest::mouseRelease(win.ok, Qt::LeftButton, {}, QPoint(10, 10));
+}
+
+TEST(GxButton, TooltipTitleIconBalloonAndWrapping)
+{
+    const QString longText = QStringLiteral(
+        "Loads every voucher of the chosen PIN file into the stock of its network, in one go, "
+        "and reports how many were loaded");
+    struct Case {
+        const char *name;
+        int type;
+        QString title;
+        int icon;
+        bool rtl;
+        bool balloon;
+        bool iconShown;
+    } cases[] = {
+        {"standard, no title", 0, QString(), 0, false, false, false},
+        {"standard, title with information icon", 0, QStringLiteral("Load"), 1, false, false, true},
+        {"balloon, warning icon", 1, QStringLiteral("Careful"), 2, false, true, true},
+        {"balloon, error icon, right to left", 1, QStringLiteral("Stop"), 3, true, true, true},
+        {"an icon without a title shows neither", 1, QString(), 2, false, true, false},
+        {"an unknown icon code shows the title alone", 0, QStringLiteral("Load"), 7, false, false, false},
+    };
+    for (const Case &c : cases) {
+        Window win;
+        win.ok->setToolTip_(longText);
+        win.ok->setTooltipTitle(c.title);
+        win.ok->setToolTipIcon(c.icon);
+        win.ok->setToolTipType(c.type);
+        win.ok->setRightToLeft(c.rtl);
+        hover(win.ok);
+        askForTip(win.ok);
+        TipWindow *tip = win.ok->tipWindow();
+        ASSERT_NE(tip, nullptr) << c.name;
+        EXPECT_TRUE(tip->isVisible()) << c.name;
+        EXPECT_EQ(tip->spec().balloon, c.balloon) << c.name;
+        // The text wraps at 240 pixels.
+        EXPECT_LE(tip->textRect().width(), TipMaxWidth) << c.name;
+        EXPECT_GT(tip->textRect().width(), TipMaxWidth / 2) << c.name;
+        EXPECT_GT(tip->textRect().height(), 2 * QFontMetrics(tip->spec().font).height()) << c.name;
+        EXPECT_EQ(tip->titleRect().isNull(), c.title.isEmpty()) << c.name;
+        EXPECT_EQ(!tip->iconRect().isNull(), c.iconShown) << c.name;
+        if (!c.title.isEmpty())
+            EXPECT_LT(tip->titleRect().bottom(), tip->textRect().top()) << c.name << ": title above the text";
+        if (c.iconShown) {
+            // The icon stands before the title in the reading order.
+            if (c.rtl)
+                EXPECT_GT(tip->iconRect().left(), tip->titleRect().right()) << c.name;
+            else
+                EXPECT_LT(tip->iconRect().right(), tip->titleRect().left()) << c.name;
+        }
+        if (c.rtl)
+            EXPECT_EQ(tip->layoutDirection(), Qt::RightToLeft) << c.name;
+        // A balloon's corners are round and its stem points at the pointer;
+        // the standard tip is a rectangle.
+        const QRect body = tip->bodyRect();
+        const QColor back = toQColor(systemColor(SysInfoBk));
+        EXPECT_EQ(tipPixel(tip, QPoint(body.left() + 2, body.center().y())), back) << c.name;
+        EXPECT_EQ(tip->outline().contains(QPointF(body.topLeft()) + QPointF(1, 1)), !c.balloon) << c.name;
+        if (c.balloon) {
+            EXPECT_TRUE(tip->stemOnTop()) << c.name;
+            EXPECT_GT(body.top(), 0) << c.name << ": room for the stem";
+            EXPECT_EQ(tip->pos() + tip->stemTip(), win.ok->mapToGlobal(QPoint(10, 10))) << c.name;
+            // The stem widens from its tip towards the body (leftwards right to left).
+            EXPECT_TRUE(tip->outline().contains(QPointF(tip->stemTip()) + QPointF(c.rtl ? -1 : 1, 3))) << c.name;
+        }
+    }
 }
 
 TEST(GxButton, ClickHandlerMayDeleteTheButton)

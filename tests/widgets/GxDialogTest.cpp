@@ -42,9 +42,11 @@ TEST(GxDialog, ButtonsFromTheLayoutFile)
     EXPECT_EQ(pixelAt(ui.gxbutton1, 1, 1), 0xC1894D);
     EXPECT_FALSE(ui.gxbutton1->mask().contains(QPoint(0, 0)));
 
-    // Style 13 falls back to style 2 on the palette colour.
-    EXPECT_EQ(ui.gxbutton6->ButtonStyle(), 2);
-    EXPECT_EQ(ui.gxbutton6->backColorValue(), 0xE7EBEC);
+    // Style 13 is drawn by the application's style: it stays style 13 with
+    // its stored colour, on a surface of the system face colour.
+    EXPECT_EQ(ui.gxbutton6->ButtonStyle(), 13);
+    EXPECT_EQ(ui.gxbutton6->backColorValue(), 0);
+    EXPECT_EQ(ui.gxbutton6->surfaceBackColor(), systemColor(SysBtnFace));
     // No style stored: style 1 on the system face colour.
     EXPECT_EQ(ui.gxbutton8->ButtonStyle(), 1);
     EXPECT_EQ(ui.gxbutton8->backColorValue(), systemColor(SysBtnFace));
