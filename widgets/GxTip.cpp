@@ -17,6 +17,7 @@ constexpr int Shadow = 3;      // the drop shadow's offset, right and down
 constexpr int StemHeight = 13; // the balloon's stem
 constexpr int StemWidth = 14;
 constexpr int Radius = 7;      // the balloon's corners
+constexpr int StemGap = 2;     // between the point and the stem's tip
 constexpr int IconSize = 16;
 constexpr int IconGap = 6;
 constexpr int TitleGap = 4;
@@ -245,15 +246,16 @@ void TipWindow::popUp(const QPoint &globalPos)
     const QRect area = screen ? screen->availableGeometry() : QRect(globalPos - QPoint(2000, 2000), QSize(4000, 4000));
     QPoint at;
     if (m_spec.balloon) {
-        // The stem's tip on the point, the balloon below it, or above when
-        // there is no room below.
+        // The stem's tip at the point, the balloon below it, or above when
+        // there is no room below. The point itself stays just outside the
+        // tip, so that the pointer never finds itself over it.
         const int fullHeight = height();
         const bool below = globalPos.y() + fullHeight <= area.bottom() + 1;
         const int wanted = m_spec.rightToLeft ? m_body.width() - 16 : 16;
         int x = globalPos.x() - wanted;
         x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - width()));
         layout(below, globalPos.x() - x);
-        at = globalPos - stemTip();
+        at = globalPos - stemTip() + QPoint(0, below ? StemGap : -StemGap);
     } else {
         // Below the pointer, or above it when there is no room below.
         at = QPoint(globalPos.x(), globalPos.y() + 20);

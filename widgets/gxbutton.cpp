@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
+#include <QStyle>
 #include <QToolTip>
 
 using namespace gx;
@@ -97,6 +98,10 @@ gxbutton::gxbutton(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // The tip shows when the pointer has rested on the button, also in an
+    // inactive window.
+    m_tipWakeUp.setSingleShot(true);
+    connect(&m_tipWakeUp, &QTimer::timeout, this, [this] { showTip(QCursor::pos()); });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(MinimumSide, MinimumSide);
     m_input.buttonStyle = m_buttonStyle;
@@ -774,8 +779,7 @@ bool gxbutton::event(QEvent *event)
         // The button's own tooltip, once hovering has built it. A button
         // without tooltip text leaves the event to the widget's own tooltip.
         if (!m_toolTip.isEmpty()) {
-            if (m_tip && isEnabled() && !m_input.menuOpen && m_input.state != StatePressed && !m_tip->isVisible())
-                m_tip->popUp(static_cast<QHelpEvent *>(event)->globalPos());
+            showTip(static_cast<QHelpEvent *>(event)->globalPos());
             return true;
         }
         break;
@@ -785,8 +789,17 @@ bool gxbutton::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void gxbutton::showTip(const QPoint &globalPos)
+{
+    m_tipWakeUp.stop();
+    if (m_tip && !m_toolTip.isEmpty() && isEnabled() && !m_input.menuOpen && m_input.state != StatePressed &&
+        !m_tip->isVisible())
+        m_tip->popUp(globalPos);
+}
+
 void gxbutton::hideTip()
 {
+    m_tipWakeUp.stop();
     if (m_tip)
         m_tip->hide();
 }
@@ -844,7 +857,15 @@ void gxbutton::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     const bool over = rect().contains(pos) && (m_shape.isEmpty() || m_shape.contains(pos));
+    const QPointer<gxbutton> alive(this);
     m_input.mouseMove(over);
+    if (!alive)
+        return;
+    // Moving restarts the wait; a tip already shown stays.
+    if (over && m_tip && !m_tip->isVisible() && !m_toolTip.isEmpty() && m_input.state == StateHot)
+        m_tipWakeUp.start(style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, this));
+    else if (!over)
+        m_tipWakeUp.stop();
 }
 
 void gxbutton::mouseReleaseEvent(QMouseEvent *event)

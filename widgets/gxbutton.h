@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class QAction;
@@ -272,6 +273,7 @@ private:
     void notify(const char *key);
     void setShape(const QRegion &region);
     bool themeActive();
+    void showTip(const QPoint &globalPos);
     void hideTip();
 
     gx::ButtonInput m_input;
@@ -322,6 +324,7 @@ private:
     bool m_themeKnown = false;
     bool m_themeFound = false;
     QPointer<gx::TipWindow> m_tip;
+    QTimer m_tipWakeUp;
     QPointer<QMenu> m_menu;
     QPointer<QAction> m_defaultMenuItem;
 };

@@ -1,5 +1,6 @@
 // The button as a widget: stored values and their defaults, the setters'
 // side effects, and input through Qt's own events.
+#include "TestSupport.h"
 #include "gxbutton.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -529,6 +532,29 @@ TEST(GxButton, OwnTooltipShowsAfterHover)
     QTest::mouseRelease(win.ok, Qt::LeftButton, {}, QPoint(10, 10));
 }
 
+TEST(GxButton, TooltipShowsAfterARestAlsoInAnInactiveWindow)
+{
+    Window win;
+    win.ok->setToolTip_(QStringLiteral("Loads the PIN file"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    hover(win.ok);
+    ASSERT_NE(win.ok->tipWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win.ok->tipWindow()->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !win.ok->tipWindow()->isVisible(); }, TipWindow::showTime() + 5000))
+        << "it hides by itself";
+
+    // Without a text no tip shows.
+    win.cancel->setToolTip_(QString());
+    hover(win.cancel);
+    ASSERT_NE(win.cancel->tipWindow(), nullptr) << "built all the same";
+    QTest::qWait(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) + 200);
+    EXPECT_FALSE(win.cancel->tipWindow()->isVisible());
+}
+
 TEST(GxButton, TooltipTitleIconBalloonAndWrapping)
 {
     const QString longText = QStringLiteral(
@@ -589,7 +615,8 @@ TEST(GxButton, TooltipTitleIconBalloonAndWrapping)
         if (c.balloon) {
             EXPECT_TRUE(tip->stemOnTop()) << c.name;
             EXPECT_GT(body.top(), 0) << c.name << ": room for the stem";
-            EXPECT_EQ(tip->pos() + tip->stemTip(), win.ok->mapToGlobal(QPoint(10, 10))) << c.name;
+            // Just below the pointer, which so never finds itself over the tip.
+            EXPECT_EQ(tip->pos() + tip->stemTip(), win.ok->mapToGlobal(QPoint(10, 12))) << c.name;
             // The stem widens from its tip towards the body (leftwards right to left).
             EXPECT_TRUE(tip->outline().contains(QPointF(tip->stemTip()) + QPointF(c.rtl ? -1 : 1, 3))) << c.name;
         }
@@ -652,4 +679,144 @@ TEST(GxButton, ClicksInAWindowThatWasNeverShown)
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::keyClick(b, Qt::Key_Return);
     EXPECT_EQ(clicks.count(), 2);
+}
+
+TEST(GxButton, ThemedStyleStaysThemed)
+{
+    // A new button is style 13; the application's style draws it.
+    QWidget host;
+    auto *b = new gxbutton(&host);
+    b->setObjectName(QStringLiteral("gxbutton1"));
+    b->initProperties();
+    b->resize(80, 24);
+    b->finishLoading();
+    EXPECT_EQ(b->ButtonStyle(), 13);
+    EXPECT_EQ(b->ColorScheme(), 0);
+    EXPECT_EQ(b->backColorValue(), 0) << "the theme does not use BackColor";
+    EXPECT_EQ(b->surfaceBackColor(), systemColor(SysBtnFace)) << "set to the system face colour's value";
+    EXPECT_NE(b->surfaceBackColor(), sysRef(SysBtnFace));
+    PropertyBag bag;
+    b->writeProperties(bag);
+    EXPECT_EQ(bag.read(QStringLiteral("ButtonStyle"), 1).toInt(), 13);
+
+    // Hover, press and focus change the theme's face.
+    const QImage normal = b->faceImage();
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_NE(b->faceImage(), normal);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(10, 10));
+}
+
+TEST(GxButton, ThemeIsAskedOncePerButton)
+{
+    static int asked = 0;
+    static bool answer = true;
+    asked = 0;
+    gxbutton::setThemeProbe([] {
+        ++asked;
+        return answer;
+    });
+    gxbutton b;
+    b.setButtonStyle(13);
+    b.resize(80, 24);
+    b.finishLoading();
+    b.setCaption(QStringLiteral("Con&vert"));
+    b.setValue(true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(b.ButtonStyle(), 13);
+    // A later change of the desktop's theme does not reach a button that has asked.
+    answer = false;
+    b.setCaption(QStringLiteral("Convert"));
+    EXPECT_EQ(b.ButtonStyle(), 13);
+    EXPECT_EQ(asked, 1);
+    // A new button asks anew, finds none and becomes style 2 for good.
+    gxbutton other;
+    other.setButtonStyle(13);
+    other.resize(80, 24);
+    other.finishLoading();
+    EXPECT_EQ(other.ButtonStyle(), 2);
+    EXPECT_EQ(other.backColorValue(), 0xE7EBEC);
+    EXPECT_FALSE(other.ShowFocusRect());
+    gxbutton::setThemeProbe(nullptr);
+    answer = true;
+}
+
+TEST(GxButton, CheckedStyle4ThroughInput)
+{
+    Window win;
+    win.ok->setButtonStyle(4);
+    win.ok->setMode(1);
+    EXPECT_TRUE(win.ok->PicturePushOnHover()) << "style 4's palette";
+    EXPECT_EQ(pixelAt(*win.ok, 10, 10), systemColor(SysBtnFace));
+    QTest::mouseClick(win.ok, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(win.ok->Value());
+    hover(win.ok);
+    EXPECT_EQ(pixelAt(*win.ok, 10, 10), 0xEBCFBE) << "checked, pointer over";
+    EXPECT_EQ(pixelAt(*win.ok, 0, 10), 0xC56A31);
+    leave(win.ok);
+    EXPECT_EQ(pixelAt(*win.ok, 10, 10), 0xE1C5B4) << "checked";
+}
+
+TEST(GxButton, ClassicStyleOfAStoredButtonWithoutStyle)
+{
+    gxbutton b;
+    b.readProperties(PropertyBag());
+    b.resize(80, 24);
+    b.finishLoading();
+    ASSERT_EQ(b.ButtonStyle(), 1);
+    EXPECT_EQ(pixelAt(b, 0, 10), 0xFFFFFF) << "a one-pixel raised edge";
+    EXPECT_EQ(pixelAt(b, 79, 10), 0xA0A0A0);
+    EXPECT_EQ(pixelAt(b, 10, 10), systemColor(SysBtnFace));
+}
+
+TEST(GxButton, HandleWebsiteAndAboutBox)
+{
+    testing_support::FakeServices services;
+    QWidget w;
+    auto *a = new gxbutton(&w);
+    auto *b = new gxbutton(&w);
+    const WId handle = a->hwnd();
+    EXPECT_NE(handle, WId(0));
+    EXPECT_EQ(a->hwnd(), handle) << "the same handle every time";
+    EXPECT_NE(b->hwnd(), handle);
+
+    a->OpenWebsite(QStringLiteral("https://www.pelno.example/"));
+    EXPECT_EQ(services.shell.opened, QStringList{QStringLiteral("https://www.pelno.example/")});
+
+    a->About();
+    ASSERT_EQ(services.messages.shown.size(), 1);
+    const auto shown = services.messages.last();
+    EXPECT_EQ(shown.title, QStringLiteral("About"));
+    EXPECT_EQ(shown.icon, svc::Icon::Information);
+    EXPECT_EQ(shown.buttons, svc::Buttons::Ok);
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("gxbutton")));
+}
+
+TEST(GxButton, AccessKeyLetsPendingEventsRunBeforeItsClick)
+{
+    Window win;
+    QStringList log;
+    QObject::connect(win.ok, &gxbutton::Click, [&log] { log << QStringLiteral("Click"); });
+    QTimer::singleShot(0, win.ok, [&log] { log << QStringLiteral("pending"); });
+    QTest::keyClick(&win.w, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("pending"), QStringLiteral("Click")}));
+
+    // A pending event that disables the button drops the click; one that
+    // closes the window as well.
+    log.clear();
+    QTimer::singleShot(0, win.ok, [&win] { win.ok->setButtonEnabled(false); });
+    QTest::keyClick(&win.w, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(log.isEmpty());
+    win.ok->setButtonEnabled(true);
+
+    QPointer<gxbutton> cancel = win.cancel;
+    QTimer::singleShot(0, win.cancel, [&win] { delete win.cancel; });
+    QTest::keyClick(&win.w, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(cancel.isNull());
+
+    // Enter, Space and the mouse click at once.
+    QTimer::singleShot(0, win.ok, [&log] { log << QStringLiteral("pending"); });
+    win.ok->setFocus();
+    QTest::keyClick(win.ok, Qt::Key_Return);
+    EXPECT_EQ(log, QStringList{QStringLiteral("Click")});
+    QCoreApplication::processEvents();
 }
