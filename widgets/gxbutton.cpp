@@ -14,6 +14,7 @@
 #include <QShortcutEvent>
 #include <QStyle>
 #include <QToolTip>
+#include <QUrl>
 
 using namespace gx;
 
@@ -1022,8 +1023,16 @@ WId gxbutton::hwnd()
 
 void gxbutton::OpenWebsite(const QString &address)
 {
-    // The result is not looked at.
-    svc::shell().openMaximized(address);
+    // Only web addresses: anything else (a program, a local file) would be
+    // started or opened by the desktop's handler. A bare "www." address
+    // is taken as http. The result is not looked at.
+    const QString trimmed = address.trimmed();
+    const QUrl url(trimmed, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+        svc::shell().openMaximized(trimmed);
+    else if (trimmed.startsWith(QLatin1String("www."), Qt::CaseInsensitive) && !trimmed.contains(QLatin1Char(' ')))
+        svc::shell().openMaximized(QStringLiteral("http://") + trimmed);
 }
 
 void gxbutton::About()

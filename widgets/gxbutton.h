@@ -191,7 +191,8 @@ public:
 
     // The button's window handle (the button gets a native window of its own).
     WId hwnd();
-    // Opens a web address through the desktop's handler.
+    // Opens a web address (http, https, or one beginning "www.") through
+    // the desktop's handler; anything else is ignored.
     void OpenWebsite(const QString &address);
     // Shows what the control is and who made it.
     void About();

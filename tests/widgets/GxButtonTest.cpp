@@ -779,8 +779,29 @@ TEST(GxButton, HandleWebsiteAndAboutBox)
     EXPECT_EQ(a->hwnd(), handle) << "the same handle every time";
     EXPECT_NE(b->hwnd(), handle);
 
-    a->OpenWebsite(QStringLiteral("https://www.pelno.example/"));
-    EXPECT_EQ(services.shell.opened, QStringList{QStringLiteral("https://www.pelno.example/")});
+    const struct {
+        const char *address;
+        const char *opened; // nullptr: nothing is opened
+    } addresses[] = {
+        {"https://www.pelno.example/", "https://www.pelno.example/"},
+        {" http://pelno.example/help?page=2 ", "http://pelno.example/help?page=2"},
+        {"www.pelno.example", "http://www.pelno.example"},
+        // Not web addresses: no program or file is opened through it.
+        {"/usr/bin/xterm", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"C:\\Windows\\notepad.exe", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"https://", nullptr},
+        {"", nullptr},
+    };
+    for (const auto &c : addresses) {
+        services.shell.opened.clear();
+        a->OpenWebsite(QString::fromUtf8(c.address));
+        if (c.opened)
+            EXPECT_EQ(services.shell.opened, QStringList{QString::fromUtf8(c.opened)}) << c.address;
+        else
+            EXPECT_TRUE(services.shell.opened.isEmpty()) << c.address;
+    }
 
     a->About();
     ASSERT_EQ(services.messages.shown.size(), 1);

@@ -69,4 +69,26 @@ TEST(GxDialog, ButtonsFromTheLayoutFile)
     QTest::keyClick(ui.gxbutton1, Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget(), ui.gxbutton2);
     EXPECT_EQ(pixelAt(ui.gxbutton2, 10, ui.gxbutton2->height() - 2), 0xEE8269);
+
+    // The fourteen styles, each with its stored colours, painted by its own painter.
+    const struct {
+        int style;
+        QPoint at;
+        OleColor color;
+    } styles[] = {
+        {0, {0, 10}, 0xE3E3E3},  {1, {0, 10}, 0xFFFFFF},  {2, {0, 10}, 0x743C00},  {3, {0, 10}, 0x707070},
+        {4, {0, 10}, 0xF0F0F0},  {5, {60, 0}, 0xFFFAEE},  {6, {0, 10}, 0xF0F0F0},  {7, {1, 1}, 0xF0F0F0},
+        {8, {0, 10}, 0xA87A56},  {9, {1, 10}, 0xFFFFFF},  {10, {0, 10}, 0xAB7D59}, {11, {0, 10}, 0xF0F0F0},
+        {12, {0, 10}, 0xF0F0F0},
+    };
+    for (const auto &s : styles) {
+        auto *b = dialog.findChild<gxbutton *>(QStringLiteral("gxbutton%1").arg(10 + s.style));
+        ASSERT_NE(b, nullptr) << s.style;
+        EXPECT_EQ(b->ButtonStyle(), s.style);
+        EXPECT_EQ(b->size(), QSize(120, 32));
+        EXPECT_EQ(pixelAt(b, s.at.x(), s.at.y()), s.color) << "style " << s.style;
+    }
+    auto *themed = dialog.findChild<gxbutton *>(QStringLiteral("gxbutton23"));
+    ASSERT_NE(themed, nullptr);
+    EXPECT_EQ(themed->ButtonStyle(), 13);
 }
