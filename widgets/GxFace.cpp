@@ -283,6 +283,23 @@ inline QRgb blendPixel(int a, QRgb s, QRgb d)
                 blendChannel(a, qBlue(s), qBlue(d)));
 }
 
+// Runs compose(source pixel, surface pixel) for every pixel of the w x h
+// block at (x, y) that lies on the surface and within the source.
+template <typename Compose>
+void composeClipped(QImage &image, int x, int y, int w, int h, const QImage &source, Compose compose)
+{
+    const int x0 = std::max(0, -x);
+    const int y0 = std::max(0, -y);
+    const int x1 = std::min({w, source.width(), image.width() - x});
+    const int y1 = std::min({h, source.height(), image.height() - y});
+    for (int r = y0; r < y1; ++r) {
+        const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(r));
+        auto *dst = reinterpret_cast<QRgb *>(image.scanLine(y + r));
+        for (int k = x0; k < x1; ++k)
+            compose(src[k], dst[x + k]);
+    }
+}
+
 } // namespace
 
 QImage iconPicture(const QImage &image)
@@ -336,6 +353,8 @@ void renderMaskedPicture(QImage &image, int x, int y, int w, int h, const QImage
         return;
     const Settled st = settle(look);
     const int op = st.maskedOpacity;
+    if (op <= 0)
+        return;
     // The source: a bitmap as it is; an icon drawn over its mask colour.
     QImage source;
     if (pictureType(picture) == PictureIcon) {
@@ -348,23 +367,13 @@ void renderMaskedPicture(QImage &image, int x, int y, int w, int h, const QImage
     }
     if (!look.useMaskColor)
         mask = -1;
-    if (op <= 0)
-        return;
     const QRgb maskPixel = mask >= 0 ? qRgb(red(mask), green(mask), blue(mask)) : 0;
-    const int x0 = std::max(0, -x);
-    const int y0 = std::max(0, -y);
-    const int x1 = std::min({w, source.width(), image.width() - x});
-    const int y1 = std::min({h, source.height(), image.height() - y});
-    for (int r = y0; r < y1; ++r) {
-        const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(r));
-        auto *dst = reinterpret_cast<QRgb *>(image.scanLine(y + r));
-        for (int k = x0; k < x1; ++k) {
-            const QRgb s = src[k] | 0xFF000000u;
-            if (mask >= 0 && s == maskPixel)
-                continue; // transparent
-            dst[x + k] = blendPixel(op, drawnColour(s, silhouette, st), dst[x + k]);
-        }
-    }
+    composeClipped(image, x, y, w, h, source, [&](QRgb src, QRgb &dst) {
+        const QRgb s = src | 0xFF000000u;
+        if (mask >= 0 && s == maskPixel)
+            return; // transparent
+        dst = blendPixel(op, drawnColour(s, silhouette, st), dst);
+    });
 }
 
 void renderAlphaPicture(QImage &image, int x, int y, int w, int h, const QImage &picture, OleColor silhouette,
@@ -378,20 +387,11 @@ void renderAlphaPicture(QImage &image, int x, int y, int w, int h, const QImage 
         return;
     // The colour channels as they are, not multiplied by alpha.
     const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
-    const int x0 = std::max(0, -x);
-    const int y0 = std::max(0, -y);
-    const int x1 = std::min({w, source.width(), image.width() - x});
-    const int y1 = std::min({h, source.height(), image.height() - y});
-    for (int r = y0; r < y1; ++r) {
-        const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(r));
-        auto *dst = reinterpret_cast<QRgb *>(image.scanLine(y + r));
-        for (int k = x0; k < x1; ++k) {
-            const int a = qAlpha(src[k]) * op / 255;
-            if (a <= 0)
-                continue;
-            dst[x + k] = blendPixel(a, drawnColour(src[k], silhouette, st), dst[x + k]);
-        }
-    }
+    composeClipped(image, x, y, w, h, source, [&](QRgb src, QRgb &dst) {
+        const int a = qAlpha(src) * op / 255;
+        if (a > 0)
+            dst = blendPixel(a, drawnColour(src, silhouette, st), dst);
+    });
 }
 
 // ---------------------------------------------------------------------------

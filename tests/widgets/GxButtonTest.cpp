@@ -595,17 +595,18 @@ TEST(GxButton, TooltipTitleIconBalloonAndWrapping)
         EXPECT_GT(tip->textRect().height(), 2 * QFontMetrics(tip->spec().font).height()) << c.name;
         EXPECT_EQ(tip->titleRect().isNull(), c.title.isEmpty()) << c.name;
         EXPECT_EQ(!tip->iconRect().isNull(), c.iconShown) << c.name;
-        if (!c.title.isEmpty())
+        if (!c.title.isEmpty()) {
             EXPECT_LT(tip->titleRect().bottom(), tip->textRect().top()) << c.name << ": title above the text";
+        }
         if (c.iconShown) {
             // The icon stands before the title in the reading order.
-            if (c.rtl)
+            if (c.rtl) {
                 EXPECT_GT(tip->iconRect().left(), tip->titleRect().right()) << c.name;
-            else
+            } else {
                 EXPECT_LT(tip->iconRect().right(), tip->titleRect().left()) << c.name;
+            }
         }
-        if (c.rtl)
-            EXPECT_EQ(tip->layoutDirection(), Qt::RightToLeft) << c.name;
+        EXPECT_EQ(tip->layoutDirection(), c.rtl ? Qt::RightToLeft : Qt::LeftToRight) << c.name;
         // A balloon's corners are round and its stem points at the pointer;
         // the standard tip is a rectangle.
         const QRect body = tip->bodyRect();
@@ -797,10 +798,11 @@ TEST(GxButton, HandleWebsiteAndAboutBox)
     for (const auto &c : addresses) {
         services.shell.opened.clear();
         a->OpenWebsite(QString::fromUtf8(c.address));
-        if (c.opened)
+        if (c.opened) {
             EXPECT_EQ(services.shell.opened, QStringList{QString::fromUtf8(c.opened)}) << c.address;
-        else
+        } else {
             EXPECT_TRUE(services.shell.opened.isEmpty()) << c.address;
+        }
     }
 
     a->About();
