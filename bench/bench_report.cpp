@@ -4,7 +4,10 @@
 //   "Plain Paper (52/page)" to PDF, their rows held in memory;
 // - 1,000,000 vouchers on "Plain Paper (10/page)" (100,000 sheets), their
 //   rows made when the report asks for them: the preview's first sheet,
-//   paging to its last sheet, and the export to PDF.
+//   paging to its last sheet, and the export to PDF;
+// - the same 1,000,000 vouchers as a real PRINT ALL job on the database:
+//   the job's selection and preparation, its marks, the preview's first and
+//   last sheet read from the voucher table, and the export to PDF.
 //
 //   build/bench/bench_report
 //
@@ -12,7 +15,13 @@
 // preview's first sheet within 1 s, its last sheet within 0.2 s; peak
 // memory (peak_MB, the benchmark's own peak) under 300 MB.
 #include "AppDb.h"
+#include "BenchVouchers.h"
 #include "Fonts.h"
+#include "PreparedReport.h"
+#include "PrintMarks.h"
+#include "PrintVouchers.h"
+#include "Provision.h"
+#include "VoucherJob.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "SheetView.h"
@@ -30,6 +39,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cmath>
@@ -231,6 +241,101 @@ void BM_Preview_PageToLast_Plain10_1000000(benchmark::State &state)
     state.counters["peak_MB"] = peakMB();
 }
 
+// The database of the job benchmarks: one batch of 1,000,000 unprinted MTN
+// vouchers in the three tables, made once.
+db::ConnectionPtr jobDatabase()
+{
+    static db::ConnectionPtr connection;
+    if (!connection) {
+        provision::createDatabase(app::databasePath(), app::databasePassword(), true);
+        {
+            db::Connection fill;
+            fill.open(app::databasePath(), app::databasePassword());
+            bench_vouchers::fillBatch(fill, QStringLiteral("MTN"), QStringLiteral("B1"), 1000000);
+        }
+        // What making the vouchers took stays out of the job's memory.
+        malloc_trim(0);
+        connection = std::make_shared<db::Connection>();
+        connection->open(app::databasePath(), app::databasePassword());
+        app::AppConnection() = connection;
+    }
+    return connection;
+}
+
+printing::VoucherJob printAllJob(db::Connection &connection)
+{
+    printing::VoucherJob job;
+    job.paperType = QStringLiteral("Plain Paper (10/page)");
+    job.network = QStringLiteral("MTN");
+    job.printMode = printing::kModeAll;
+    job.companyName = QStringLiteral("Pelno Ventures");
+    job.companyLocation = QStringLiteral("Ikeja");
+    job.selection = ledger::selectUnused(connection, printing::voucherTable(job.paperType), job.network);
+    job.caption = printing::reportCaption(job.network, QString::number(job.selection.vouchers.count()));
+    return job;
+}
+
+// PRINT ALL of 1,000,000 vouchers as the print window and the output dialog
+// run it: "Print" (selection and preparation), then "&Proceed" on "Print
+// Preview" (the marks, then the preview to its first sheet), then "Last".
+void BM_Job_PrintAll_Plain10_1000000(benchmark::State &state)
+{
+    const db::ConnectionPtr connection = jobDatabase();
+    resetPeak();
+    state.counters["rss_at_start_MB"] = peakMB();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        auto report = printing::PrepareJob(printAllJob(*connection), &error);
+        if (!report) {
+            state.SkipWithError(error.toUtf8().constData());
+            return;
+        }
+        const double prepare = clock.nsecsElapsed() / 1e9;
+        state.counters["peak_after_prepare_MB"] = peakMB();
+        clock.restart();
+        const ledger::MarkReceipt receipt = printing::WriteJobMarks(*connection, report->job, QStringLiteral("PELNO"));
+        const double marks = clock.nsecsElapsed() / 1e9;
+        state.counters["peak_after_marks_MB"] = peakMB();
+        clock.restart();
+        {
+            report::PreviewDialog preview(*report->design, *report->rows);
+            showFirstSheet(preview);
+            const double first = clock.nsecsElapsed() / 1e9;
+            report::SheetView *view = preview.sheetView();
+            const int drawn = view->sheetsDrawn();
+            clock.restart();
+            preview.findChild<QToolButton *>(QStringLiteral("LastButton"))->click();
+            while (view->sheetsDrawn() == drawn)
+                QCoreApplication::processEvents();
+            state.counters["last_sheet_s"] = clock.nsecsElapsed() / 1e9;
+            state.counters["first_sheet_s"] = first;
+            state.counters["pages"] = preview.pageCount();
+        }
+        state.counters["print_to_dialog_s"] = prepare;
+        state.counters["marks_s"] = marks;
+        // The next run starts from unprinted vouchers again.
+        state.PauseTiming();
+        ledger::takeBack(*connection, receipt);
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peakMB();
+}
+
+// The same job exported to PDF, its rows read from the voucher table.
+void BM_Job_ExportPdf_Plain10_1000000(benchmark::State &state)
+{
+    const db::ConnectionPtr connection = jobDatabase();
+    QString error;
+    auto report = printing::PrepareJob(printAllJob(*connection), &error);
+    if (!report) {
+        state.SkipWithError(error.toUtf8().constData());
+        return;
+    }
+    exportSheets(state, *report->design, *report->rows);
+}
+
 // The column of each visible text box of the design, in design order.
 std::vector<int> fieldColumns(const report::Design &design, const QStringList &columns)
 {
@@ -367,6 +472,8 @@ BENCHMARK(BM_Preview_FirstSheet_Plain10_1000000)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_Preview_PageToLast_Plain10_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_BareQPainterFloor_Plain10_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportPdf_Plain10_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Job_PrintAll_Plain10_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Job_ExportPdf_Plain10_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -42,24 +42,24 @@ void FrmOut::ProceedOutput()
         const bool range = mode == QLatin1String("RPrint");
         if ((all || range) && writeMarks()) {
             const report::Design &design = *m_report->design;
-            const report::ResultRows rows(m_report->rows);
-            bool shown = false;
+            const report::RowSource &rows = *m_report->rows;
+            // Whether anything may have left the program: a sheet shown on
+            // screen, a print job begun, a PDF written. A PIN that may have
+            // left counts as spent: its marks stay.
+            bool left = false;
             if (all && ui->Option2->isChecked()) {
                 report::PreviewDialog sheets(design, rows, this);
                 sheets.printSheets();
                 m_lastOutput = sheets.outcome();
+                left = sheets.anythingLeft();
             } else if (all && ui->Option4->isChecked()) {
                 report::PreviewDialog sheets(design, rows, this);
                 sheets.exportSheets();
                 m_lastOutput = sheets.outcome();
+                left = sheets.anythingLeft();
             } else {
-                m_lastOutput = report::showPreview(design, rows, this);
-                // A preview that opened has shown its sheets: a PIN seen on
-                // screen counts as spent.
-                shown = m_lastOutput != report::OutputResult::Failed;
+                m_lastOutput = report::showPreview(design, rows, this, &left);
             }
-            const bool left = shown || m_lastOutput == report::OutputResult::Printed
-                              || m_lastOutput == report::OutputResult::Exported;
             if (!left)
                 takeMarksBack();
         }

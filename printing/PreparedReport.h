@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ReportDesign.h"
-#include "ReportRenderer.h"
+#include "RowSource.h"
 #include "VoucherJob.h"
 
 #include <memory>
@@ -14,7 +14,7 @@ class PreparedReport {
 public:
     VoucherJob job;
     std::unique_ptr<report::Design> design;
-    report::DataSource rows; // the sheet rows, in print order
+    std::unique_ptr<report::RowSource> rows; // the sheet rows, in print order
 };
 
 } // namespace printing

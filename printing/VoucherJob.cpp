@@ -35,7 +35,13 @@ db::Connection::Result readSheetRows(db::Connection &connection, const ledger::S
     db::Connection::Result result;
     const int end = std::min<int>(selection.rows.size(), first + std::max(0, count));
     const int slotCount = ledger::slotsOf(selection.table);
-    static const char *const slotFields[] = {"indexno", "ldate", "ltime", "denom", "loadby", "pstatus"};
+    // Where each slot's columns stand, found once per read.
+    struct SlotColumns {
+        QVector<int> blank; // indexno, ldate, ltime, denom, loadby, pstatus
+        QVector<int> space; // RPin, serial
+        int number = -1;    // counta
+    };
+    QVector<SlotColumns> slotColumns;
     // The statement's bound values are limited: rows are read in chunks.
     constexpr int kChunk = 400;
     for (int chunk = first; chunk < end; chunk += kChunk) {
@@ -46,50 +52,81 @@ db::Connection::Result readSheetRows(db::Connection &connection, const ledger::S
             marks += i ? QStringLiteral(",?") : QStringLiteral("?");
             ids << selection.rows.at(chunk + i).rowid;
         }
-        const db::Connection::Result part = connection.query(
+        db::Connection::Result part = connection.query(
             QStringLiteral("SELECT rowid AS sheet_row, * FROM %1 WHERE rowid IN (%2)")
                 .arg(ledger::tableName(selection.table), marks),
             ids);
-        if (result.columns.isEmpty())
+        if (result.columns.isEmpty()) {
             result.columns = part.columns;
+            auto column = [&](const QString &name) {
+                for (int c = 0; c < part.columns.size(); ++c)
+                    if (part.columns.at(c).compare(name, Qt::CaseInsensitive) == 0)
+                        return c;
+                return -1;
+            };
+            for (int slot = 0; slot < slotCount; ++slot) {
+                const QString s = ledger::slotSuffix(slot);
+                SlotColumns c;
+                for (const char *field : {"indexno", "ldate", "ltime", "denom", "loadby", "pstatus"})
+                    if (const int i = column(QLatin1String(field) + s); i >= 0)
+                        c.blank << i;
+                for (const char *field : {"RPin", "serial"})
+                    if (const int i = column(QLatin1String(field) + s); i >= 0)
+                        c.space << i;
+                c.number = column(QStringLiteral("counta") + s);
+                slotColumns << c;
+            }
+        }
         QHash<qint64, int> byId;
+        byId.reserve(part.rows.size());
         for (int r = 0; r < part.rows.size(); ++r)
             byId.insert(part.rows.at(r).at(0).toLongLong(), r);
-        auto column = [&](const QString &name) {
-            for (int c = 0; c < part.columns.size(); ++c)
-                if (part.columns.at(c).compare(name, Qt::CaseInsensitive) == 0)
-                    return c;
-            return -1;
-        };
         for (int i = 0; i < n; ++i) {
             const ledger::SheetRow &wanted = selection.rows.at(chunk + i);
             const auto found = byId.constFind(wanted.rowid);
             if (found == byId.constEnd())
                 throw db::DbError(QStringLiteral("A voucher row of the job is no longer in %1.")
                                       .arg(ledger::tableName(selection.table)));
-            QVariantList row = part.rows.at(*found);
+            QVariantList row = std::move(part.rows[*found]);
             for (int slot = 0; slot < slotCount; ++slot) {
                 if (wanted.shown & (1u << slot))
                     continue;
-                const QString s = ledger::slotSuffix(slot);
-                for (const char *field : slotFields) {
-                    const int c = column(QLatin1String(field) + s);
-                    if (c >= 0)
-                        row[c] = QVariant();
-                }
-                for (const char *field : {"RPin", "serial"}) {
-                    const int c = column(QLatin1String(field) + s);
-                    if (c >= 0)
-                        row[c] = QStringLiteral(" ");
-                }
-                const int c = column(QStringLiteral("counta") + s);
-                if (c >= 0)
-                    row[c] = qint64(0);
+                const SlotColumns &c = slotColumns.at(slot);
+                for (int column : c.blank)
+                    row[column] = QVariant();
+                for (int column : c.space)
+                    row[column] = QStringLiteral(" ");
+                if (c.number >= 0)
+                    row[c.number] = qint64(0);
             }
             result.rows.push_back(std::move(row));
         }
     }
     return result;
+}
+
+SheetRows::SheetRows(db::ConnectionPtr connection, std::shared_ptr<const ledger::Selection> selection)
+    : m_connection(std::move(connection)), m_selection(std::move(selection))
+{
+    m_columns = m_connection
+                    ->query(QStringLiteral("SELECT rowid AS sheet_row, * FROM %1 LIMIT 0")
+                                .arg(ledger::tableName(m_selection->table)))
+                    .columns;
+}
+
+QStringList SheetRows::columns() const
+{
+    return m_columns;
+}
+
+int SheetRows::rowCount() const
+{
+    return int(m_selection->rows.size());
+}
+
+QVector<QVariantList> SheetRows::rows(int first, int count) const
+{
+    return readSheetRows(*m_connection, *m_selection, first, count).rows;
 }
 
 std::unique_ptr<PreparedReport> PrepareJob(const VoucherJob &job, QString *error)
@@ -112,13 +149,8 @@ std::unique_ptr<PreparedReport> PrepareJob(const VoucherJob &job, QString *error
             connection = std::make_shared<db::Connection>();
             connection->open(app::databasePath(), app::databasePassword());
         }
-        report->rows = readSheetRows(*connection, job.selection, 0, int(job.selection.rows.size()));
-        if (report->rows.columns.isEmpty())
-            report->rows.columns =
-                connection
-                    ->query(QStringLiteral("SELECT rowid AS sheet_row, * FROM %1 LIMIT 0")
-                                .arg(ledger::tableName(job.selection.table)))
-                    .columns;
+        // The sheets read their rows a page at a time from the job's rows.
+        report->rows = std::make_unique<SheetRows>(connection, std::make_shared<const ledger::Selection>(job.selection));
     } catch (const db::DbError &e) {
         if (error)
             *error = e.description();
@@ -126,8 +158,7 @@ std::unique_ptr<PreparedReport> PrepareJob(const VoucherJob &job, QString *error
     }
     // The design must find its fields in the job's rows.
     try {
-        const report::ResultRows rows(report->rows);
-        const report::Renderer check(*design, rows);
+        const report::Renderer check(*design, *report->rows);
     } catch (const report::ReportError &e) {
         if (error)
             *error = e.description();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Database.h"
+#include "RowSource.h"
 #include "VoucherLedger.h"
 
 #include <QString>
@@ -41,6 +42,22 @@ struct VoucherJob {
 // number 0, nothing else). Throws db::DbError.
 db::Connection::Result readSheetRows(db::Connection &connection, const ledger::Selection &selection, int first,
                                      int count);
+
+// The rows of a job's sheets, read from the database a range at a time, so
+// that a job of any size never sits in memory whole.
+class SheetRows : public report::RowSource {
+public:
+    // Throws db::DbError when the table cannot be read.
+    SheetRows(db::ConnectionPtr connection, std::shared_ptr<const ledger::Selection> selection);
+    QStringList columns() const override;
+    int rowCount() const override;
+    QVector<QVariantList> rows(int first, int count) const override;
+
+private:
+    db::ConnectionPtr m_connection;
+    std::shared_ptr<const ledger::Selection> m_selection;
+    QStringList m_columns;
+};
 
 // The sheets of a job, prepared for output (design chosen for the paper
 // type, company line, network texts and logos, rows bound).

@@ -17,7 +17,8 @@ CREATE INDEX ix_loadedpin_batch ON LoadedPin (indexrt);
 -- below, so that counts and figures never scan the vouchers. A slot counts
 -- when it holds a voucher (number above 0). hiknown is 0 when the voucher
 -- that held the highest printed number stopped being printed, until the
--- number is read again from the vouchers.
+-- number is read again from the vouchers. Each trigger changes a batch's
+-- row with one statement, computed from the row as it was.
 CREATE TABLE VoucherTally (
     tnetwork TEXT COLLATE NOCASE NOT NULL,
     indexrt TEXT COLLATE NOCASE NOT NULL,
@@ -33,32 +34,25 @@ CREATE TRIGGER LoadedPin_tally_insert AFTER INSERT ON LoadedPin
 BEGIN
     INSERT OR IGNORE INTO VoucherTally (tnetwork, indexrt, lstatus) VALUES (IFNULL(new.tnetwork, ''), IFNULL(new.indexrt, ''), IFNULL(new.lstatus, ''));
     UPDATE VoucherTally SET
-        unused = unused + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Unused' COLLATE NOCASE)
-            + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Unused' COLLATE NOCASE),
-        printed = printed + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE)
-            + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)
+        unused = unused + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Unused' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Unused' COLLATE NOCASE)),
+        printed = printed + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)),
+        hiknown = CASE WHEN printed + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)) = 0 THEN 1 WHEN hiknown = 1 AND 0 THEN 0 ELSE hiknown END,
+        hiprinted = CASE WHEN printed + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)) = 0 THEN NULL
+            WHEN hiknown = 1 AND NOT 0 AND max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END, CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END) > IFNULL(hiprinted, 0) THEN max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END, CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END)
+            ELSE hiprinted END
     WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '');
-    UPDATE VoucherTally SET hiprinted = max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
-                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END)
-    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '') AND hiknown = 1
-      AND max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
-                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END) > IFNULL(hiprinted, 0);
 END;
 
 CREATE TRIGGER LoadedPin_tally_delete AFTER DELETE ON LoadedPin
 BEGIN
     UPDATE VoucherTally SET
-        unused = unused - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE)
-            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE)),
-        printed = printed - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE)
-            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE))
+        unused = unused + -((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE)),
+        printed = printed + -((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)),
+        hiknown = CASE WHEN printed + -((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)) = 0 THEN 1 WHEN hiknown = 1 AND (((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT 0) OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT 0)) THEN 0 ELSE hiknown END,
+        hiprinted = CASE WHEN printed + -((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)) = 0 THEN NULL
+            WHEN hiknown = 1 AND NOT (((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT 0) OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT 0)) AND 0 > IFNULL(hiprinted, 0) THEN 0
+            ELSE hiprinted END
     WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '');
-    UPDATE VoucherTally SET hiknown = 0
-    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND hiknown = 1 AND (
-        ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT 0)
-        OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT 0));
-    UPDATE VoucherTally SET hiprinted = NULL, hiknown = 1
-    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND printed = 0 AND (hiprinted IS NOT NULL OR hiknown = 0);
     DELETE FROM VoucherTally WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND unused = 0 AND printed = 0;
 END;
 
@@ -70,27 +64,13 @@ WHEN IFNULL(old.tnetwork, '') = IFNULL(new.tnetwork, '') AND IFNULL(old.indexrt,
       OR old.pstatus IS NOT new.pstatus OR old.pstatus1 IS NOT new.pstatus1)
 BEGIN
     UPDATE VoucherTally SET
-        unused = unused - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE)
-            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE))
-            + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Unused' COLLATE NOCASE)
-            + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Unused' COLLATE NOCASE),
-        printed = printed - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE)
-            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE))
-            + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE)
-            + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)
+        unused = unused + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Unused' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Unused' COLLATE NOCASE)) - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE)),
+        printed = printed + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)) - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)),
+        hiknown = CASE WHEN printed + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)) - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)) = 0 THEN 1 WHEN hiknown = 1 AND (((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT (new.counta IS old.counta AND (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE))) OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT (new.counta1 IS old.counta1 AND (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)))) THEN 0 ELSE hiknown END,
+        hiprinted = CASE WHEN printed + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)) - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)) = 0 THEN NULL
+            WHEN hiknown = 1 AND NOT (((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT (new.counta IS old.counta AND (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE))) OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT (new.counta1 IS old.counta1 AND (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)))) AND max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END, CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END) > IFNULL(hiprinted, 0) THEN max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END, CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END)
+            ELSE hiprinted END
     WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '');
-    UPDATE VoucherTally SET hiknown = 0
-    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND hiknown = 1 AND (
-        ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT (new.counta IS old.counta AND (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE)))
-        OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT (new.counta1 IS old.counta1 AND (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE))));
-    UPDATE VoucherTally SET hiprinted = max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
-                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END)
-    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '') AND hiknown = 1
-      AND max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
-                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END) > IFNULL(hiprinted, 0);
-    UPDATE VoucherTally SET hiprinted = NULL, hiknown = 1
-    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '') AND printed = 0 AND (hiprinted IS NOT NULL OR hiknown = 0);
-    DELETE FROM VoucherTally WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '') AND unused = 0 AND printed = 0;
 END;
 
 -- A row that moves to another network, batch or load state ("Older").
@@ -100,30 +80,23 @@ WHEN IFNULL(old.tnetwork, '') <> IFNULL(new.tnetwork, '') OR IFNULL(old.indexrt,
   OR IFNULL(old.lstatus, '') <> IFNULL(new.lstatus, '')
 BEGIN
     UPDATE VoucherTally SET
-        unused = unused - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE)
-            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE)),
-        printed = printed - ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE)
-            + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE))
+        unused = unused + -((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Unused' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Unused' COLLATE NOCASE)),
+        printed = printed + -((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)),
+        hiknown = CASE WHEN printed + -((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)) = 0 THEN 1 WHEN hiknown = 1 AND (((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT 0) OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT 0)) THEN 0 ELSE hiknown END,
+        hiprinted = CASE WHEN printed + -((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE)) = 0 THEN NULL
+            WHEN hiknown = 1 AND NOT (((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT 0) OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT 0)) AND 0 > IFNULL(hiprinted, 0) THEN 0
+            ELSE hiprinted END
     WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '');
-    UPDATE VoucherTally SET hiknown = 0
-    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND hiknown = 1 AND (
-        ((IFNULL(old.counta, 0) > 0 AND IFNULL(old.pstatus, '') = 'Printed' COLLATE NOCASE) AND old.counta >= IFNULL(hiprinted, 0) AND NOT 0)
-        OR ((IFNULL(old.counta1, 0) > 0 AND IFNULL(old.pstatus1, '') = 'Printed' COLLATE NOCASE) AND old.counta1 >= IFNULL(hiprinted, 0) AND NOT 0));
-    UPDATE VoucherTally SET hiprinted = NULL, hiknown = 1
-    WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND printed = 0 AND (hiprinted IS NOT NULL OR hiknown = 0);
     DELETE FROM VoucherTally WHERE tnetwork = IFNULL(old.tnetwork, '') AND indexrt = IFNULL(old.indexrt, '') AND lstatus = IFNULL(old.lstatus, '') AND unused = 0 AND printed = 0;
     INSERT OR IGNORE INTO VoucherTally (tnetwork, indexrt, lstatus) VALUES (IFNULL(new.tnetwork, ''), IFNULL(new.indexrt, ''), IFNULL(new.lstatus, ''));
     UPDATE VoucherTally SET
-        unused = unused + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Unused' COLLATE NOCASE)
-            + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Unused' COLLATE NOCASE),
-        printed = printed + (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE)
-            + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)
+        unused = unused + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Unused' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Unused' COLLATE NOCASE)),
+        printed = printed + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)),
+        hiknown = CASE WHEN printed + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)) = 0 THEN 1 WHEN hiknown = 1 AND 0 THEN 0 ELSE hiknown END,
+        hiprinted = CASE WHEN printed + ((IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) + (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE)) = 0 THEN NULL
+            WHEN hiknown = 1 AND NOT 0 AND max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END, CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END) > IFNULL(hiprinted, 0) THEN max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END, CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END)
+            ELSE hiprinted END
     WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '');
-    UPDATE VoucherTally SET hiprinted = max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
-                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END)
-    WHERE tnetwork = IFNULL(new.tnetwork, '') AND indexrt = IFNULL(new.indexrt, '') AND lstatus = IFNULL(new.lstatus, '') AND hiknown = 1
-      AND max(CASE WHEN (IFNULL(new.counta, 0) > 0 AND IFNULL(new.pstatus, '') = 'Printed' COLLATE NOCASE) THEN new.counta ELSE 0 END,
-                CASE WHEN (IFNULL(new.counta1, 0) > 0 AND IFNULL(new.pstatus1, '') = 'Printed' COLLATE NOCASE) THEN new.counta1 ELSE 0 END) > IFNULL(hiprinted, 0);
 END;
 
 -- Every PIN a network has stored, as a keyed hash (never the PIN itself),

@@ -384,7 +384,7 @@ TEST_F(Designs, PdfHoldsEveryVoucherWithItsNetworkTexts)
         auto report = prepare(makeJob(folder, q(c.paper), q("MTN")));
         ASSERT_TRUE(report);
         const QString pdf = folder.file(report->design->name + q(".pdf"));
-        const auto status = report::exportPdf(*report->design, report::ResultRows(report->rows), pdf);
+        const auto status = report::exportPdf(*report->design, *report->rows, pdf);
         ASSERT_TRUE(status.ok) << status.error.toStdString();
         if (!keep.isEmpty())
             QFile::copy(pdf, keep + QLatin1Char('/') + QString::fromLatin1(c.paper).replace(QLatin1Char('/'), QLatin1Char('-')) + q(".pdf"));
@@ -411,7 +411,7 @@ TEST_F(Designs, EmptySlotPrintsItsCaptionsAndBlankFields)
     loadBatch(folder, q("GLO"), q("G1"), 1, 1);
     auto report = prepare(makeJob(folder, q("Plain Paper (10/page)"), q("GLO")));
     const QString pdf = folder.file(q("one.pdf"));
-    ASSERT_TRUE(report::exportPdf(*report->design, report::ResultRows(report->rows), pdf).ok);
+    ASSERT_TRUE(report::exportPdf(*report->design, *report->rows, pdf).ok);
     const QString text = pdfText(pdf);
     EXPECT_EQ(text.count(q("Ref. No:")), 2);
     EXPECT_EQ(text.count(q("PIN:")), 2);

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -98,13 +99,14 @@ protected:
         return n;
     }
 
-    // Closes the preview as soon as it runs, optionally after doing
-    // something in it.
+    // Closes the preview once its first sheet is on screen, optionally
+    // after doing something in it.
     static void closePreviewWhenShown(std::function<void(report::PreviewDialog *)> inside = {})
     {
         QTimer::singleShot(0, [inside] {
             auto *preview = qobject_cast<report::PreviewDialog *>(QApplication::activeModalWidget());
             ASSERT_NE(preview, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return preview->sheetShown(); }));
             if (inside)
                 inside(preview);
             preview->reject();
@@ -201,12 +203,13 @@ TEST_F(OutputDialog, RangeJobShowsAndMarksExactlyItsVouchers)
     const auto job = makeJob(folder, q("Plain Paper (20/page)"), q("MTN"), 2, 3);
     ASSERT_EQ(job.selection.rows.size(), 2);
     auto report = prepare(job);
-    const int pin = report->rows.columns.indexOf(q("RPin"));
-    const int pin1 = report->rows.columns.indexOf(q("RPin1"));
-    EXPECT_EQ(report->rows.rows.at(0).at(pin).toString(), q(" "));
-    EXPECT_EQ(report->rows.rows.at(0).at(pin1).toString(), pinOf(q("B1"), 2));
-    EXPECT_EQ(report->rows.rows.at(1).at(pin).toString(), pinOf(q("B1"), 3));
-    EXPECT_EQ(report->rows.rows.at(1).at(pin1).toString(), q(" "));
+    const int pin = report->rows->columns().indexOf(q("RPin"));
+    const int pin1 = report->rows->columns().indexOf(q("RPin1"));
+    const auto rows = report->rows->rows(0, 2);
+    EXPECT_EQ(rows.at(0).at(pin).toString(), q(" "));
+    EXPECT_EQ(rows.at(0).at(pin1).toString(), pinOf(q("B1"), 2));
+    EXPECT_EQ(rows.at(1).at(pin).toString(), pinOf(q("B1"), 3));
+    EXPECT_EQ(rows.at(1).at(pin1).toString(), q(" "));
     printing::FrmOut dialog(std::move(report));
     dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
     closePreviewWhenShown();
@@ -275,6 +278,115 @@ TEST_F(OutputDialog, MarksThatCannotBeWrittenShowNothing)
     EXPECT_TRUE(services.messages.last().text.contains(q("disk full")));
     EXPECT_TRUE(services.messages.last().text.contains(q("nothing was shown")));
     EXPECT_EQ(services.messages.last().title, q("Recharge Cards Printing Window"));
+}
+
+TEST_F(OutputDialog, ALockedDatabaseShowsPrintsAndExportsNothing)
+{
+    loadBatch(folder, q("MTN"), q("B1"), 1, 6);
+    app::OpenConnection();
+    app::AppConnection()->setBusyTimeout(50);
+    auto holder = folder.connect();
+    holder->execute(q("BEGIN IMMEDIATE")); // another process writing
+    const QString pdf = folder.file(q("locked.pdf"));
+    report::setSaveFileNameHook([&](QWidget *, const QString &) { return pdf; });
+    int printerAsked = 0;
+    report::setPrintDialogHook([&](QPrinter &, QWidget *) { return ++printerAsked, false; });
+    for (const char *option : {"Option1", "Option2", "Option4"}) {
+        SCOPED_TRACE(option);
+        services.messages.clear();
+        printing::FrmOut dialog(prepare(makeJob(folder, q("Plain Paper (10/page)"), q("MTN"))));
+        dialog.findChild<QRadioButton *>(q(option))->setChecked(true);
+        bool previewShown = false;
+        QTimer::singleShot(0, [&] {
+            previewShown = qobject_cast<report::PreviewDialog *>(QApplication::activeModalWidget()) != nullptr;
+        });
+        dialog.ProceedOutput();
+        QTest::qWait(20);
+        EXPECT_FALSE(previewShown);
+        EXPECT_FALSE(dialog.marked());
+        ASSERT_EQ(services.messages.shown.size(), 1);
+        EXPECT_TRUE(services.messages.last().text.contains(q("locked"))) << services.messages.last().text.toStdString();
+    }
+    EXPECT_EQ(printerAsked, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    holder->execute(q("ROLLBACK"));
+    EXPECT_EQ(printedCount(), 0);
+}
+
+// The marks are committed before any sheet goes out: a process killed
+// between the two leaves its vouchers marked, so they can be re-printed
+// but never printed a second time as new.
+TEST_F(OutputDialog, AProcessKilledBetweenTheMarksAndTheOutputLeavesItsVouchersMarked)
+{
+    loadBatch(folder, q("MTN"), q("B1"), 1, 9);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QStringLiteral(PRINTING_MARKS_CHILD), {folder.path(), q("MTN")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_EQ(mark(q("LoadedPin"), q("B1"), n).status, q("Printed")) << n;
+        EXPECT_EQ(mark(q("LoadedPin"), q("B1"), n).by, q("Kid")) << n;
+    }
+    auto connection = folder.connect();
+    EXPECT_TRUE(ledger::selectUnused(*connection, ledger::Table::LoadedPin, q("MTN")).vouchers.isEmpty());
+    EXPECT_EQ(ledger::selectPrinted(*connection, ledger::Table::Suppl2, q("MTN"), q("B1")).vouchers.count(), 9);
+}
+
+// An output that fails before any sheet was shown or sent takes its marks
+// back, restoring exactly what they replaced.
+TEST_F(OutputDialog, AnOutputThatFailsBeforeAnythingLeftTakesItsMarksBack)
+{
+    loadBatch(folder, q("GLO"), q("G1"), 1, 8);
+    app::OpenConnection();
+    auto snapshotOf = [&] {
+        QString all;
+        for (const char *table : {"LoadedPin", "LoadedPin_Suppl", "LoadedPin_Suppl_2", "VoucherTally"})
+            for (const auto &row : folder.connect()->query(QStringLiteral("SELECT * FROM %1").arg(q(table))).rows)
+                for (const auto &value : row)
+                    all += (value.isNull() ? q("<null>") : value.toString()) + QLatin1Char('|');
+        return all;
+    };
+
+    // A first print whose design cannot be painted.
+    {
+        const QString before = snapshotOf();
+        auto report = prepare(makeJob(folder, q("Plain Paper (10/page)"), q("GLO")));
+        report->design->item(q("txtPIN")).field = q("NoSuchField");
+        printing::FrmOut dialog(std::move(report));
+        dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
+        dialog.ProceedOutput();
+        EXPECT_FALSE(dialog.marked());
+        EXPECT_EQ(snapshotOf(), before);
+        EXPECT_TRUE(services.messages.texts().join(QLatin1Char('|')).contains(q("were not marked as printed")));
+    }
+    // A print whose printer was never chosen.
+    {
+        services.messages.clear();
+        const QString before = snapshotOf();
+        report::setPrintDialogHook([](QPrinter &, QWidget *) { return false; });
+        printing::FrmOut dialog(prepare(makeJob(folder, q("Plain Paper (10/page)"), q("GLO"))));
+        dialog.findChild<QRadioButton *>(q("Option2"))->setChecked(true);
+        dialog.ProceedOutput();
+        EXPECT_FALSE(dialog.marked());
+        EXPECT_EQ(snapshotOf(), before);
+    }
+    // A re-print restores the earlier re-printers' names.
+    {
+        folder.exec(q("UPDATE LoadedPin SET pstatus='Printed', pstatus1='Printed', printedby='Ada', printedby1='Ada'"));
+        folder.exec(q("UPDATE LoadedPin SET RPrintedby='Bola', RPrintedby1='Chidi' WHERE counta=3"));
+        const QString before = snapshotOf();
+        auto job = makeJob(folder, q("Plain Paper (10/page)"), q("GLO"));
+        job.selection = ledger::selectPrinted(*folder.connect(), ledger::Table::LoadedPin, q("GLO"), q("G1"));
+        job.reprint = true;
+        auto report = prepare(job);
+        report->design->item(q("txtPIN")).field = q("NoSuchField");
+        printing::FrmOut dialog(std::move(report));
+        dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
+        dialog.ProceedOutput();
+        EXPECT_FALSE(dialog.marked());
+        EXPECT_EQ(snapshotOf(), before);
+    }
 }
 
 TEST_F(OutputDialog, QuotesInValuesMarkOnlyTheIntendedRows)
@@ -389,8 +501,7 @@ TEST_F(OutputDialog, PreviewPrintsAndExportsOrSaysWhyNot)
 {
     loadBatch(folder, q("GLO"), q("G1"), 1, 22);
     auto report = prepare(makeJob(folder, q("Plain Paper (10/page)"), q("GLO")));
-    const report::ResultRows rows(report->rows);
-    report::PreviewDialog preview(*report->design, rows);
+    report::PreviewDialog preview(*report->design, *report->rows);
     EXPECT_EQ(preview.pageCount(), 3);
     preview.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview.sheetShown(); }));

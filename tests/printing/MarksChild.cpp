@@ -1,0 +1,46 @@
+// Child process of the killed-output test: prepares a print job of every
+// unprinted voucher of a network and runs the output dialog to the printer,
+// and dies (SIGKILL) when the printer is asked for, after the marks and
+// before any sheet went out.
+//   printing_marks_child <application folder> <network>
+#include "AppDb.h"
+#include "FrmOut.h"
+#include "PrintVouchers.h"
+#include "ReportPreview.h"
+#include "Session.h"
+#include "VoucherJob.h"
+
+#include <QApplication>
+#include <QRadioButton>
+
+#include <csignal>
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    if (argc != 3)
+        return 2;
+    app::setAppFolder(QString::fromLocal8Bit(argv[1]));
+    if (!app::OpenConnection())
+        return 3;
+    app::CurrentUserName() = QStringLiteral("Kid");
+    printing::VoucherJob job;
+    job.paperType = QStringLiteral("Plain Paper (10/page)");
+    job.network = QString::fromLocal8Bit(argv[2]);
+    job.printMode = printing::kModeAll;
+    job.caption = job.network + QStringLiteral(" Vouchers");
+    job.selection = ledger::selectUnused(*app::AppConnection(), ledger::Table::LoadedPin, job.network);
+    QString error;
+    auto report = printing::PrepareJob(job, &error);
+    if (!report)
+        return 4;
+    report::setPrintDialogHook([](QPrinter &, QWidget *) -> bool {
+        std::raise(SIGKILL);
+        return false;
+    });
+    printing::FrmOut dialog(std::move(report));
+    dialog.findChild<QRadioButton *>(QStringLiteral("Option2"))->setChecked(true);
+    dialog.ProceedOutput();
+    return 5; // never reached: the printer is asked for after the marks
+}
