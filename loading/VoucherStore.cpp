@@ -42,7 +42,7 @@ void PreparedStatement::bind(int index, qint64 number)
         throw db::DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
-int PreparedStatement::run()
+int PreparedStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -51,19 +51,18 @@ int PreparedStatement::run()
         throw db::DbError(message);
     }
     sqlite3_reset(m_stmt);
+    return rc;
+}
+
+int PreparedStatement::run()
+{
+    step();
     return sqlite3_changes(m_db);
 }
 
 bool PreparedStatement::hasRow()
 {
-    const int rc = sqlite3_step(m_stmt);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_reset(m_stmt);
-        throw db::DbError(message);
-    }
-    sqlite3_reset(m_stmt);
-    return rc == SQLITE_ROW;
+    return step() == SQLITE_ROW;
 }
 
 void PreparedStatement::bindBlob(int index, const QByteArray &blob)

@@ -40,6 +40,9 @@ public:
     bool hasRow();
 
 private:
+    // Steps once and resets; the step's result code. Throws db::DbError.
+    int step();
+
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
 };

@@ -29,39 +29,9 @@ QString S(const char *text)
     return QString::fromLatin1(text);
 }
 
-// Vouchers first..last of a batch in the three tables, as a load leaves them.
 void insertBatch(const TempAppFolder &folder, const QString &network, const QString &batch, int first, int last)
 {
-    auto connection = folder.connect();
-    db::Transaction tx(*connection);
-    for (ledger::Table table : ledger::kTables) {
-        const int width = ledger::slotsOf(table);
-        for (int start = first; start <= last; start += width) {
-            QStringList columns = {S("tnetwork"), S("indexrt"), S("lstatus"), S("printedby"), S("RPrintedby")};
-            db::Params values = {network, batch, S("Latest"), S("Nil"), S("Nil")};
-            for (int slot = 0; slot < width; ++slot) {
-                const QString s = ledger::slotSuffix(slot);
-                const int n = start + slot;
-                if (n <= last) {
-                    columns << S("indexno") + s << S("RPin") + s << S("serial") + s << S("denom") + s
-                            << S("counta") + s << S("pstatus") + s;
-                    values << QStringLiteral("%1-%2").arg(batch).arg(n) << QStringLiteral("PIN-%1").arg(n)
-                           << QStringLiteral("S%1").arg(n) << S("100") << n << S("Unused");
-                } else {
-                    columns << S("RPin") + s << S("serial") + s << S("counta") + s;
-                    values << S(" ") << S(" ") << 0;
-                }
-            }
-            QStringList marks;
-            for (int i = 0; i < columns.size(); ++i)
-                marks << S("?");
-            connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(ledger::tableName(table), columns.join(QLatin1Char(',')),
-                                         marks.join(QLatin1Char(','))),
-                                values);
-        }
-    }
-    tx.commit();
+    insertVoucherBatch(folder, network, batch, first, last);
 }
 
 class MixedPaper : public ::testing::Test {

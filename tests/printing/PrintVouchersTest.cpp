@@ -14,49 +14,11 @@ using namespace testing_support;
 
 namespace print_fixture {
 
-// Stores vouchers first..last of a batch as a load does: two to a LoadedPin
-// row, three to a LoadedPin_Suppl row, four to a LoadedPin_Suppl_2 row, the
-// free slots of the last rows blank with number 0.
+// Stores vouchers first..last of a batch as a load does.
 void insertBatch(const TempAppFolder &folder, const QString &network, const QString &batch, int first, int last,
                  const QString &lstatus)
 {
-    auto connection = folder.connect();
-    db::Transaction tx(*connection);
-    const struct {
-        QString table;
-        int perRow;
-    } tables[] = {{QStringLiteral("LoadedPin"), 2},
-                  {QStringLiteral("LoadedPin_Suppl"), 3},
-                  {QStringLiteral("LoadedPin_Suppl_2"), 4}};
-    for (const auto &t : tables) {
-        for (int start = first; start <= last; start += t.perRow) {
-            QStringList columns = {QStringLiteral("tnetwork"), QStringLiteral("indexrt"), QStringLiteral("lstatus"),
-                                   QStringLiteral("printedby"), QStringLiteral("RPrintedby")};
-            db::Params values = {network, batch, lstatus, QStringLiteral("Nil"), QStringLiteral("Nil")};
-            for (int slot = 0; slot < t.perRow; ++slot) {
-                const QString suffix = slot == 0 ? QString() : QString::number(slot);
-                const int n = start + slot;
-                if (n <= last) {
-                    columns << QStringLiteral("indexno") + suffix << QStringLiteral("RPin") + suffix
-                            << QStringLiteral("serial") + suffix << QStringLiteral("denom") + suffix
-                            << QStringLiteral("counta") + suffix << QStringLiteral("pstatus") + suffix;
-                    values << QStringLiteral("%1-%2").arg(batch).arg(n) << QStringLiteral("PIN-%1").arg(n)
-                           << QStringLiteral("S%1").arg(n) << QStringLiteral("100") << n << QStringLiteral("Unused");
-                } else {
-                    columns << QStringLiteral("RPin") + suffix << QStringLiteral("serial") + suffix
-                            << QStringLiteral("counta") + suffix;
-                    values << QStringLiteral(" ") << QStringLiteral(" ") << 0;
-                }
-            }
-            QStringList marks;
-            for (int i = 0; i < columns.size(); ++i)
-                marks << QStringLiteral("?");
-            connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(t.table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                                values);
-        }
-    }
-    tx.commit();
+    testing_support::insertVoucherBatch(folder, network, batch, first, last, lstatus);
 }
 
 // Marks the vouchers of the batch numbered at most upTo printed, slot by

@@ -138,4 +138,44 @@ QVariant TempAppFolder::scalar(const QString &sql, const db::Params &params) con
     return connect()->scalar(sql, params);
 }
 
+void insertVoucherBatch(const TempAppFolder &folder, const QString &network, const QString &batch, int first,
+                        int last, const QString &lstatus)
+{
+    auto connection = folder.connect();
+    db::Transaction transaction(*connection);
+    const struct {
+        const char *table;
+        int perRow;
+    } tables[] = {{"LoadedPin", 2}, {"LoadedPin_Suppl", 3}, {"LoadedPin_Suppl_2", 4}};
+    for (const auto &t : tables) {
+        for (int start = first; start <= last; start += t.perRow) {
+            QStringList columns = {QStringLiteral("tnetwork"), QStringLiteral("indexrt"), QStringLiteral("lstatus"),
+                                   QStringLiteral("printedby"), QStringLiteral("RPrintedby")};
+            db::Params values = {network, batch, lstatus, QStringLiteral("Nil"), QStringLiteral("Nil")};
+            for (int slot = 0; slot < t.perRow; ++slot) {
+                const QString s = slot == 0 ? QString() : QString::number(slot);
+                const int n = start + slot;
+                if (n <= last) {
+                    for (const char *column : {"indexno", "RPin", "serial", "denom", "counta", "pstatus"})
+                        columns << QLatin1String(column) + s;
+                    values << QStringLiteral("%1-%2").arg(batch).arg(n) << QStringLiteral("PIN-%1-%2").arg(batch).arg(n)
+                           << QStringLiteral("S%1").arg(n) << QStringLiteral("100") << n << QStringLiteral("Unused");
+                } else {
+                    for (const char *column : {"RPin", "serial", "counta"})
+                        columns << QLatin1String(column) + s;
+                    values << QStringLiteral(" ") << QStringLiteral(" ") << 0;
+                }
+            }
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i)
+                marks << QStringLiteral("?");
+            connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(QLatin1String(t.table), columns.join(QLatin1Char(',')),
+                                         marks.join(QLatin1Char(','))),
+                                values);
+        }
+    }
+    transaction.commit();
+}
+
 } // namespace testing_support

@@ -139,6 +139,15 @@ public:
 // A temporary application folder holding a fresh database built from the
 // schema (with the delivered rows unless told otherwise); the application
 // folder points at it while the object lives.
+class TempAppFolder;
+
+// Stores vouchers first..last of a batch in LoadedPin, LoadedPin_Suppl and
+// LoadedPin_Suppl_2 as a load leaves them: two, three and four to a row,
+// unprinted, the free slots of the last rows blank with number 0. PIN n is
+// "PIN-<batch>-<n>".
+void insertVoucherBatch(const TempAppFolder &folder, const QString &network, const QString &batch, int first,
+                        int last, const QString &lstatus = QStringLiteral("Latest"));
+
 class TempAppFolder {
 public:
     explicit TempAppFolder(bool deliveredRows = true);
