@@ -3,6 +3,7 @@
 #include "ui_Form3.h"
 
 #include "AppDb.h"
+#include "JobWindow.h"
 #include "PrintPictures.h"
 #include "PrintVouchers.h"
 #include "Services.h"
@@ -10,46 +11,7 @@
 #include "VoucherLedger.h"
 #include "WindowHelpers.h"
 
-#include <QKeyEvent>
 #include <QPointer>
-#include <QToolButton>
-
-namespace printing {
-
-UpDown::UpDown(QWidget *parent)
-    : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
-{
-    setFocusPolicy(Qt::TabFocus);
-    m_up->setObjectName(QStringLiteral("Up"));
-    m_down->setObjectName(QStringLiteral("Down"));
-    m_up->setArrowType(Qt::UpArrow);
-    m_down->setArrowType(Qt::DownArrow);
-    for (QToolButton *button : {m_up, m_down}) {
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setAutoRepeat(true);
-    }
-    connect(m_up, &QToolButton::clicked, this, &UpDown::UpClick);
-    connect(m_down, &QToolButton::clicked, this, &UpDown::DownClick);
-}
-
-void UpDown::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Up)
-        emit UpClick();
-    else if (event->key() == Qt::Key_Down)
-        emit DownClick();
-    else
-        QWidget::keyPressEvent(event);
-}
-
-void UpDown::resizeEvent(QResizeEvent *)
-{
-    const int half = height() / 2;
-    m_up->setGeometry(0, 0, width(), half);
-    m_down->setGeometry(0, half, width(), height() - half);
-}
-
-} // namespace printing
 
 using printing::boxNumber;
 using printing::numberText;
@@ -61,9 +23,7 @@ QPointer<Form3> g_instance;
 // window's owner.
 std::function<void(QWidget *)> g_importOpener = [](QWidget *owner) { frmcreate::openModal(owner); };
 
-const QString kVouchers = QStringLiteral(" vouchers");
 const QString kAllPrinted = QStringLiteral("All Loaded vouchers are printed! Consider Re-printing.");
-const QString kInvalidNumber = QStringLiteral("Invalid input! Enter a whole voucher number.");
 
 } // namespace
 
@@ -116,27 +76,28 @@ Form3::Form3(QWidget *parent)
     connect(ui->gxbutton1, &gxbutton::Click, this, &Form3::PrintVouchers);
     connect(ui->gxbutton2, &gxbutton::Click, this, &Form3::unload);
 
-    connect(ui->Check1, &QCheckBox::toggled, this, &Form3::onCheck1Toggled);
-    connect(ui->Check2, &QCheckBox::toggled, this, &Form3::onCheck2Toggled);
-    connect(ui->Combo2, &QComboBox::currentIndexChanged, this, &Form3::onCombo2Chosen);
-    win::onGotFocus(ui->Combo2, [this] { refillPaperTypes(); });
-
     // Voucher numbers only, typed, pasted or dropped.
     win::restrictInput(ui->TextF, win::isDigitChar);
     win::restrictInput(ui->TextT, win::isDigitChar);
-    connect(ui->TextF, &QLineEdit::textChanged, this, &Form3::onTextFChanged);
-    connect(ui->TextT, &QLineEdit::textChanged, this, &Form3::onTextTChanged);
-    const auto tickRangeUnlessAll = [this] {
-        if (!ui->Check1->isChecked())
-            ui->Check2->setChecked(true);
+    // The range controls: From's down arrow stops at the first unprinted
+    // number, To's down arrow two above the last printed one, and To's up
+    // arrow at the highest number; a change of either box ticks PRINT RANGE.
+    printing::RangeControls::Bounds bounds;
+    bounds.highest = [this] { return number(ui->Text2); };
+    bounds.fromFloor = [this] { return number(ui->Text1) + 1; };
+    bounds.toFloor = [this] {
+        const double floor = number(ui->Text1) + 2;
+        return std::make_pair(floor, floor);
     };
-    win::onGotFocus(ui->TextF, tickRangeUnlessAll);
-    win::onGotFocus(ui->TextT, tickRangeUnlessAll);
+    bounds.toCeiling = bounds.highest;
+    bounds.allQuantity = [this] { return ui->Text2->text(); };
+    bounds.changeTicksRange = true;
+    m_range = new printing::RangeControls(
+        {ui->Check1, ui->Check2, ui->TextF, ui->TextT, ui->UpDownF, ui->UpDownT, ui->Label10}, std::move(bounds),
+        this);
 
-    connect(ui->UpDownF, &printing::UpDown::DownClick, this, &Form3::onUpDownFDown);
-    connect(ui->UpDownF, &printing::UpDown::UpClick, this, &Form3::onUpDownFUp);
-    connect(ui->UpDownT, &printing::UpDown::DownClick, this, &Form3::onUpDownTDown);
-    connect(ui->UpDownT, &printing::UpDown::UpClick, this, &Form3::onUpDownTUp);
+    connect(ui->Combo2, &QComboBox::currentIndexChanged, this, &Form3::onCombo2Chosen);
+    win::onGotFocus(ui->Combo2, [this] { printing::refillPaperTypes(ui->Combo2, *m_range); });
 }
 
 Form3::~Form3() = default;
@@ -155,19 +116,6 @@ void Form3::reject()
 double Form3::number(const QLineEdit *box) const
 {
     return boxNumber(box->text());
-}
-
-void Form3::showCount()
-{
-    ui->Label10->setText(numberText(number(ui->TextT) - number(ui->TextF) + 1) + kVouchers);
-}
-
-void Form3::setRangeControlsEnabled(bool enabled)
-{
-    ui->TextF->setEnabled(enabled);
-    ui->UpDownF->setEnabled(enabled);
-    ui->TextT->setEnabled(enabled);
-    ui->UpDownT->setEnabled(enabled);
 }
 
 // Counts the network's latest batch and proposes the next range. Each step
@@ -237,137 +185,16 @@ void Form3::Form_Activate()
     }
 }
 
-void Form3::onCheck1Toggled(bool ticked)
-{
-    setRangeControlsEnabled(false);
-    if (ticked) {
-        ui->Check2->setChecked(false);
-        ui->Label10->setText(ui->Text2->text() + kVouchers);
-    } else {
-        showCount();
-    }
-}
-
-void Form3::onCheck2Toggled(bool ticked)
-{
-    if (ticked) {
-        ui->Check1->setChecked(false);
-        showCount();
-    }
-    setRangeControlsEnabled(true);
-}
-
-// Every visit to the paper-type box starts the choice afresh.
-void Form3::refillPaperTypes()
-{
-    ui->Check2->setChecked(false);
-    ui->Check1->setChecked(false);
-    m_refilling = true;
-    ui->Combo2->clear();
-    ui->Combo2->addItems(printing::paperTypes());
-    ui->Combo2->setCurrentIndex(-1);
-    m_refilling = false;
-}
-
 void Form3::onCombo2Chosen(int index)
 {
-    if (m_refilling || index < 0)
+    if (index < 0)
         return;
-    ui->Check2->setChecked(false);
-    ui->Check1->setChecked(false);
+    m_range->untickBoth();
     ui->Check2->setEnabled(true);
     const QString choice = ui->Combo2->currentText();
     if (choice == printing::kPlain33 || choice == printing::kPlain52) {
         ui->Check2->setChecked(false);
         ui->Check1->setChecked(true);
-    }
-}
-
-void Form3::onTextFChanged()
-{
-    ui->Check2->setChecked(true);
-    if (number(ui->TextF) <= 1)
-        ui->TextF->setText(QStringLiteral("1"));
-    else
-        showCount();
-}
-
-void Form3::onTextTChanged()
-{
-    if (m_textTDepth == 0)
-        m_lowerClampDone = m_upperClampDone = false;
-    ++m_textTDepth;
-
-    ui->Check2->setChecked(true);
-    const double to = number(ui->TextT);
-    if (to <= 1) {
-        if (!m_lowerClampDone) {
-            m_lowerClampDone = true;
-            ui->TextT->setText(numberText(number(ui->TextF) + 1));
-        }
-    } else if (to >= number(ui->Text2)) {
-        if (!m_upperClampDone) {
-            m_upperClampDone = true;
-            ui->TextT->setText(numberText(number(ui->Text2)));
-        }
-    }
-    showCount();
-
-    --m_textTDepth;
-}
-
-void Form3::onUpDownFDown()
-{
-    const double from = number(ui->TextF);
-    if (from <= 1) {
-        ui->TextF->setText(QStringLiteral("1"));
-    } else if (from > number(ui->Text1) + 1) {
-        // The From box does not step below the first unprinted number.
-        ui->TextF->setText(numberText(from - 1));
-        showCount();
-        if (!ui->Check1->isChecked())
-            ui->Check2->setChecked(true);
-    }
-}
-
-void Form3::onUpDownFUp()
-{
-    const double from = number(ui->TextF);
-    if (number(ui->Text2) > from) {
-        ui->TextF->setText(numberText(from + 1));
-        if (!ui->Check1->isChecked())
-            ui->Check2->setChecked(true);
-        showCount();
-    } else {
-        ui->TextF->setText(numberText(number(ui->Text2)));
-    }
-}
-
-void Form3::onUpDownTDown()
-{
-    const double to = number(ui->TextT);
-    if (to <= 1) {
-        ui->TextT->setText(numberText(number(ui->TextF) + 1));
-    } else if (number(ui->Text1) + 2 >= to) {
-        ui->TextT->setText(numberText(number(ui->Text1) + 2));
-    } else {
-        ui->TextT->setText(numberText(to - 1));
-        showCount();
-        if (!ui->Check1->isChecked())
-            ui->Check2->setChecked(true);
-    }
-}
-
-void Form3::onUpDownTUp()
-{
-    const double to = number(ui->TextT);
-    if (number(ui->Text2) > to) {
-        ui->TextT->setText(numberText(to + 1));
-        if (!ui->Check1->isChecked())
-            ui->Check2->setChecked(true);
-        showCount();
-    } else {
-        ui->TextT->setText(numberText(number(ui->Text2)));
     }
 }
 
@@ -408,11 +235,11 @@ void Form3::PrintVouchers()
         return;
     }
     if (!from) {
-        refuseAt(ui->TextF, kInvalidNumber);
+        refuseAt(ui->TextF, printing::kNotAWholeNumber);
         return;
     }
     if (!to) {
-        refuseAt(ui->TextT, kInvalidNumber);
+        refuseAt(ui->TextT, printing::kNotAWholeNumber);
         return;
     }
     if (range) {
@@ -435,42 +262,28 @@ void Form3::PrintVouchers()
     job.to = *to;
     job.messageTitle = title;
 
-    const db::ConnectionPtr connection = app::AppConnection();
     try {
-        if (ledger::printedInRange(*connection, network, *from, *to)) {
+        if (ledger::printedInRange(*app::AppConnection(), network, *from, *to)) {
             svc::MsgBox(QStringLiteral("Some/All vouchers within this range are printed! "
                                        "Pick range containing un-printed vouchers."),
                         svc::Icon::Critical, svc::Buttons::Ok, title);
             return;
         }
-        db::Recordset company;
-        company.open(QStringLiteral("select cname,clocation from institution"), connection);
-        job.companyName = company.text(QStringLiteral("cname"));
-        job.companyLocation = company.text(QStringLiteral("clocation"));
-
-        // Exactly the unprinted vouchers of the scope, whatever paper printed
-        // their neighbours: every row holding one is read, and its other
-        // slots print empty.
-        std::optional<ledger::NumberRange> scope;
-        if (range)
-            scope = ledger::NumberRange{*from, *to};
-        job.selection = ledger::selectUnused(*connection, printing::voucherTable(paperType), network, scope);
     } catch (const db::DbError &error) {
         svc::MsgBox(error.description(), svc::Icon::Critical, svc::Buttons::Ok, title);
         return;
     }
-    if (job.selection.vouchers.isEmpty()) {
-        svc::MsgBox(QStringLiteral("No unprinted vouchers lie within this range."), svc::Icon::Critical,
-                    svc::Buttons::Ok, title);
-        return;
-    }
-    job.caption = printing::reportCaption(network, QString::number(job.selection.vouchers.count()));
 
-    QString error;
-    auto report = printing::PrepareJob(job, &error);
-    if (!report) {
-        svc::MsgBox(error, svc::Icon::Critical, svc::Buttons::Ok, title);
-        return;
-    }
-    printing::ShowOutput(std::move(report), this);
+    // Exactly the unprinted vouchers of the scope, whatever paper printed
+    // their neighbours: every row holding one is read, and its other slots
+    // print empty.
+    std::optional<ledger::NumberRange> scope;
+    if (range)
+        scope = ledger::NumberRange{*from, *to};
+    printing::handOff(
+        job,
+        [&](db::Connection &connection) {
+            return ledger::selectUnused(connection, printing::voucherTable(paperType), network, scope);
+        },
+        QStringLiteral("No unprinted vouchers lie within this range."), this);
 }

@@ -9,37 +9,14 @@
 #include <memory>
 
 class QLineEdit;
-class QToolButton;
 
 namespace Ui {
 class Form3;
 }
 
 namespace printing {
-
-// A pair of up and down arrows linked to no box: each press raises a signal
-// and the window decides what it steps. The arrow keys work while it has
-// the focus.
-class UpDown : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit UpDown(QWidget *parent = nullptr);
-
-signals:
-    void UpClick();
-    void DownClick();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QToolButton *m_up;
-    QToolButton *m_down;
-};
-
-} // namespace printing
+class RangeControls;
+}
 
 class Form3 : public QDialog {
     Q_OBJECT
@@ -78,29 +55,11 @@ public slots:
 
 private:
     void Form_Activate();
-    void showCount();
     double number(const QLineEdit *box) const;
-    void setRangeControlsEnabled(bool enabled);
-    void refillPaperTypes();
+    void onCombo2Chosen(int index);
     void refuseAt(QWidget *box, const QString &message);
 
-    void onCheck1Toggled(bool ticked);
-    void onCheck2Toggled(bool ticked);
-    void onCombo2Chosen(int index);
-    void onTextFChanged();
-    void onTextTChanged();
-    void onUpDownFDown();
-    void onUpDownFUp();
-    void onUpDownTDown();
-    void onUpDownTUp();
-
     std::unique_ptr<Ui::Form3> ui;
+    printing::RangeControls *m_range = nullptr;
     bool m_unloaded = false;
-    bool m_refilling = false;
-    // The clamps of TextT, each applied at most once while one change (with
-    // the changes it sets off) runs: a batch whose top is 1 or less would
-    // otherwise swing the box between the two clamps for ever.
-    int m_textTDepth = 0;
-    bool m_lowerClampDone = false;
-    bool m_upperClampDone = false;
 };

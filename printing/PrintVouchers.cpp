@@ -77,22 +77,23 @@ QString reportCaption(const QString &network, const QString &quantity)
     return network + QStringLiteral(" Vouchers @ N100.00 - ") + quantity + QStringLiteral(" units.");
 }
 
-QuantityVerdict checkQuantity(const QString &paperType, qint64 from, qint64 to, double left)
+QuantityVerdict checkQuantity(const QString &paperType, qint64 from, qint64 to, double measure, PairsRule pairs)
 {
     if (from > to)
         return {false, QStringLiteral("Invalid input! Increase value.")};
 
     const qint64 qty = to - from + 1;
-    // A quantity short of the units is refused only while more vouchers are
-    // left than it takes; the rest of a batch goes out whatever its size.
-    const bool shortOfLeft = left > 1 && double(qty) < left;
+    // A quantity short of the units is refused only while it is short of
+    // the measure; the rest of a batch goes out whatever its size.
+    const bool shortOfLeft = measure > 1 && double(qty) < measure;
 
     if (paperType == kPlain52 && qty % 4 != 0 && shortOfLeft) {
         return {false, QStringLiteral("The 52 Pages option only allow vouchers to be printed in units of four (4)! "
                                       "Increase value to make it ")
                            + QString::number(qty + 4 - qty % 4) + QStringLiteral(" vouchers.")};
     }
-    if (paperType != kPlain33 && paperType != kPlain52 && qty % 2 == 1 && shortOfLeft) {
+    if (paperType != kPlain33 && paperType != kPlain52 && qty % 2 == 1
+        && (shortOfLeft || pairs == PairsRule::Always)) {
         return {false, QStringLiteral("Vouchers can only be printed in units of (2) to avoid paper wastage! "
                                       "Increase value by 1 to make ")
                            + QString::number(qty + 1) + QStringLiteral(" vouchers.")};

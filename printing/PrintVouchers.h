@@ -36,6 +36,9 @@ QString numberText(double value);
 // ("20 or 1=1", "5'", "2.5", an empty box, a number too long to count).
 std::optional<qint64> wholeNumber(const QString &text);
 
+// The refusal of a range box that holds no whole number.
+inline const QString kNotAWholeNumber = QStringLiteral("Invalid input! Enter a whole voucher number.");
+
 // The network as headings show it: "ETISALAT" reads "9MOBILE".
 QString shownNetwork(const QString &code);
 
@@ -49,13 +52,22 @@ struct QuantityVerdict {
     QString message; // the exclamation message when refused
 };
 
-// The quantity rules of a PRINT RANGE job, in the order they are checked:
-// a From above the To, the 52/page units of four, the units of two on every
-// paper type but 33/page and 52/page, the 33/page units of three. left is
-// the vouchers left in the latest batch. A quantity that is not a multiple
-// of the units is accepted when it is at least the vouchers left, so that
-// the end of a batch can be printed.
-QuantityVerdict checkQuantity(const QString &paperType, qint64 from, qint64 to, double left);
+// When the units of two apply to a range.
+enum class PairsRule {
+    WhileShortOfMeasure, // only while the quantity is short of the measure
+    Always,              // whatever the measure
+};
+
+// The quantity rules of a range job, in the order they are checked: a From
+// above the To, the 52/page units of four, the units of two on every paper
+// type but 33/page and 52/page, the 33/page units of three. measure is what
+// the quantity is held against: the vouchers left in the latest batch for a
+// print, the batch's highest printed number for a re-print. A quantity that
+// is not a multiple of four or three is accepted when it is at least the
+// measure (or the measure is 1 or less), so that the end of a batch can go
+// out; the units of two follow pairs.
+QuantityVerdict checkQuantity(const QString &paperType, qint64 from, qint64 to, double measure,
+                              PairsRule pairs = PairsRule::WhileShortOfMeasure);
 
 // The table a paper type prints from: 33/page from LoadedPin_Suppl, 52/page
 // from LoadedPin_Suppl_2, every other type from LoadedPin.
