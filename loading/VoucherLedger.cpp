@@ -428,6 +428,15 @@ QStringList latestBatches(db::Connection &connection, const QString &network)
     return out;
 }
 
+QStringList printedBatches(db::Connection &connection, const QString &network)
+{
+    QStringList out;
+    for (const BatchTally &t : tallies(connection, network))
+        if (t.printed > 0 && !out.contains(t.batch, Qt::CaseInsensitive))
+            out << t.batch;
+    return out;
+}
+
 Figures batchFigures(db::Connection &connection, const QString &network, const QString &batch)
 {
     Figures f;

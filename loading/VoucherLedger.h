@@ -84,6 +84,9 @@ bool hasStatus(db::Connection &connection, const QString &status, const QString 
 bool batchInUse(db::Connection &connection, const QString &batch);
 // The batches of the network whose rows are "Latest".
 QStringList latestBatches(db::Connection &connection, const QString &network);
+// The batches of the network that hold a printed voucher, in load order
+// (the newest last).
+QStringList printedBatches(db::Connection &connection, const QString &network);
 
 // Voucher numbers and counts of one batch, or of the network's latest
 // batch(es). A number that no voucher has is a null QVariant.

@@ -4,6 +4,7 @@
 #include "AppDb.h"
 #include "Form1.h"
 #include "Form3.h"
+#include "RPrint.h"
 #include "frmcreate.h"
 #include "FrmUser.h"
 #include "Operators.h"
@@ -271,8 +272,9 @@ void Form2::openPrint(const QString &network)
 
 void Form2::openReprint(const QString &network)
 {
-    // The re-print window is not part of this program yet.
-    Q_UNUSED(network);
+    // RPrint takes the network code in its Label9 and runs modally; this
+    // window recounts when it closes.
+    RPrint::openFor(network, this);
 }
 
 void Form2::openFlush(const QString &mode, const QString &heading)
