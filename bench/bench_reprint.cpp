@@ -116,36 +116,32 @@ double printToPreview(QDialog &window)
     return elapsed;
 }
 
-void BM_FirstPrintToPreview_Plain10_10000(benchmark::State &state)
+// Runs window W's job on a fresh copy of the database each iteration.
+template <class W>
+void jobToPreview(benchmark::State &state, const char *database)
 {
     for (auto _ : state) {
-        restore("fresh.kemb");
-        Form3::dropInstance();
-        Form3 &window = Form3::instance();
+        restore(database);
+        W::dropInstance();
+        W &window = W::instance();
         window.setNetwork(QStringLiteral("MTN"));
         prepareWindow(window);
         const double ms = printToPreview(window);
         if (ms < 0)
             state.SkipWithError("the preview did not open");
         state.SetIterationTime(ms / 1000);
-        Form3::dropInstance();
+        W::dropInstance();
     }
+}
+
+void BM_FirstPrintToPreview_Plain10_10000(benchmark::State &state)
+{
+    jobToPreview<Form3>(state, "fresh.kemb");
 }
 
 void BM_ReprintToPreview_Plain10_10000(benchmark::State &state)
 {
-    for (auto _ : state) {
-        restore("printed.kemb");
-        RPrint::dropInstance();
-        RPrint &window = RPrint::instance();
-        window.setNetwork(QStringLiteral("MTN"));
-        prepareWindow(window);
-        const double ms = printToPreview(window);
-        if (ms < 0)
-            state.SkipWithError("the preview did not open");
-        state.SetIterationTime(ms / 1000);
-        RPrint::dropInstance();
-    }
+    jobToPreview<RPrint>(state, "printed.kemb");
 }
 
 } // namespace

@@ -11,14 +11,12 @@
 #include "VoucherLedger.h"
 #include "WindowHelpers.h"
 
-#include <QPointer>
 
 using printing::boxNumber;
 using printing::numberText;
 
 namespace {
 
-QPointer<Form3> g_instance;
 // Yes to the offer to import opens the loading window over the print
 // window's owner.
 std::function<void(QWidget *)> g_importOpener = [](QWidget *owner) { frmcreate::openModal(owner); };
@@ -26,31 +24,6 @@ std::function<void(QWidget *)> g_importOpener = [](QWidget *owner) { frmcreate::
 const QString kAllPrinted = QStringLiteral("All Loaded vouchers are printed! Consider Re-printing.");
 
 } // namespace
-
-Form3 &Form3::instance()
-{
-    if (!g_instance || g_instance->m_unloaded) {
-        if (g_instance)
-            g_instance->deleteLater();
-        g_instance = new Form3;
-    }
-    return *g_instance;
-}
-
-void Form3::dropInstance()
-{
-    delete g_instance.data();
-    g_instance = nullptr;
-}
-
-int Form3::openFor(const QString &network, QWidget *owner)
-{
-    Form3 &form = instance();
-    form.setNetwork(network);
-    if (owner && form.parentWidget() != owner)
-        form.setParent(owner, form.windowFlags());
-    return win::runModal(&form, owner);
-}
 
 void Form3::setImportOpener(std::function<void(QWidget *)> opener)
 {
@@ -63,7 +36,7 @@ void Form3::setNetwork(const QString &code)
 }
 
 Form3::Form3(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::Form3>())
+    : printing::JobWindow<Form3>(parent), ui(std::make_unique<Ui::Form3>())
 {
     ui->setupUi(this);
     setFixedSize(size());
@@ -101,17 +74,6 @@ Form3::Form3(QWidget *parent)
 }
 
 Form3::~Form3() = default;
-
-void Form3::unload()
-{
-    m_unloaded = true;
-    QDialog::done(QDialog::Rejected);
-}
-
-void Form3::reject()
-{
-    unload();
-}
 
 double Form3::number(const QLineEdit *box) const
 {

@@ -1,14 +1,17 @@
-// What the print and re-print windows share: the range controls (the two
-// tick boxes, the From and To boxes with their spinners, the quantity
-// label), the paper-type box, and the hand-off of a job to the output
-// dialog.
+// What the print and re-print windows share: their one default instance,
+// the range controls (the two tick boxes, the From and To boxes with their
+// spinners, the quantity label), the paper-type box, and the hand-off of a
+// job to the output dialog.
 #pragma once
 
 #include "Database.h"
 #include "VoucherJob.h"
 #include "VoucherLedger.h"
+#include "WindowHelpers.h"
 
+#include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -22,6 +25,65 @@ class QWidget;
 class UpDown;
 
 namespace printing {
+
+// A job window: a dialog that is unloaded when it closes, so that the next
+// touch of its default instance finds the design values again.
+class JobDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    using QDialog::QDialog;
+    // Closes the window; the next instance() call makes a new one.
+    void unload();
+    bool isUnloaded() const { return m_unloaded; }
+
+public slots:
+    // Escape and the window's close button close it as "Close" does.
+    void reject() override;
+
+private:
+    bool m_unloaded = false;
+};
+
+// A job window W (deriving from JobWindow<W>, taking its network code with
+// setNetwork()) and its one default instance: made on first touch and made
+// anew after the window has unloaded.
+template <class W>
+class JobWindow : public JobDialog {
+public:
+    using JobDialog::JobDialog;
+
+    // The window's one instance.
+    static W &instance()
+    {
+        if (!s_window || s_window->isUnloaded()) {
+            if (s_window)
+                s_window->deleteLater();
+            s_window = new W;
+        }
+        return *s_window;
+    }
+    // Discards the instance now (tests).
+    static void dropInstance()
+    {
+        delete s_window.data();
+        s_window = nullptr;
+    }
+    // Writes the network code ("MTN", "AIRTEL", "ETISALAT", ...) into the
+    // window, then shows it modally over owner; when it closes, owner's
+    // activation runs (its stock recount).
+    static int openFor(const QString &network, QWidget *owner)
+    {
+        W &form = instance();
+        form.setNetwork(network);
+        if (owner && form.parentWidget() != owner)
+            form.setParent(owner, form.windowFlags());
+        return win::runModal(&form, owner);
+    }
+
+private:
+    static inline QPointer<W> s_window;
+};
 
 // The range controls of a job window and the rules that keep its two boxes
 // within bounds. What is the same in both windows lives here:

@@ -3,6 +3,7 @@
 
 #include "AppDb.h"
 #include "JobWindow.h"
+#include "PrintPictures.h"
 #include "PrintVouchers.h"
 #include "ReprintVouchers.h"
 #include "Services.h"
@@ -12,43 +13,16 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 
 using printing::boxNumber;
 using printing::numberText;
 
 namespace {
 
-QPointer<RPrint> g_instance;
 
 const QString kVouchers = QStringLiteral(" vouchers");
 
 } // namespace
-
-RPrint &RPrint::instance()
-{
-    if (!g_instance || g_instance->m_unloaded) {
-        if (g_instance)
-            g_instance->deleteLater();
-        g_instance = new RPrint;
-    }
-    return *g_instance;
-}
-
-void RPrint::dropInstance()
-{
-    delete g_instance.data();
-    g_instance = nullptr;
-}
-
-int RPrint::openFor(const QString &network, QWidget *owner)
-{
-    RPrint &form = instance();
-    form.setNetwork(network);
-    if (owner && form.parentWidget() != owner)
-        form.setParent(owner, form.windowFlags());
-    return win::runModal(&form, owner);
-}
 
 void RPrint::setNetwork(const QString &code)
 {
@@ -56,10 +30,13 @@ void RPrint::setNetwork(const QString &code)
 }
 
 RPrint::RPrint(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::RPrint>())
+    : printing::JobWindow<RPrint>(parent), ui(std::make_unique<Ui::RPrint>())
 {
     ui->setupUi(this);
+    // A fixed single border without minimise and maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    ui->Picture1->setPixmap(printing::printerPicture(ui->Picture1->width(), ui->Picture1->height()));
     ui->gxbutton2->setFocus();
 
     win::onActivate(this, [this] { Form_Activate(); });
@@ -95,17 +72,6 @@ RPrint::RPrint(QWidget *parent)
 
 RPrint::~RPrint() = default;
 
-void RPrint::unload()
-{
-    m_unloaded = true;
-    QDialog::done(QDialog::Rejected);
-}
-
-void RPrint::reject()
-{
-    unload();
-}
-
 bool RPrint::eventFilter(QObject *watched, QEvent *event)
 {
     // Every key that types into the batch box is dropped.
@@ -132,15 +98,20 @@ void RPrint::Form_Activate()
     ui->Label8->setText(QStringLiteral(" Voucher To Print: ") + printing::shownNetwork(code));
 
     app::OpenConnection();
-    QStringList batches;
-    try {
-        batches = ledger::printedBatches(*app::AppConnection(), code);
-    } catch (const db::DbError &) {
-    }
+    const QStringList batches = printedBatches();
     if (closeWithoutPrintedVouchers(batches))
         return;
     showBatch(reprint::chooseBatch(batches, m_batch));
     countBatch();
+}
+
+QStringList RPrint::printedBatches() const
+{
+    try {
+        return ledger::printedBatches(*app::AppConnection(), ui->Label9->text());
+    } catch (const db::DbError &) {
+        return {};
+    }
 }
 
 bool RPrint::closeWithoutPrintedVouchers(const QStringList &printedBatches)
@@ -217,12 +188,7 @@ void RPrint::onBatchPicked(int index)
     ui->Label8->setText(QStringLiteral(" Voucher To Re-print: ") + code);
     app::OpenConnection();
     showBatch(ui->Combo1->itemText(index));
-    QStringList batches;
-    try {
-        batches = ledger::printedBatches(*app::AppConnection(), code);
-    } catch (const db::DbError &) {
-    }
-    if (closeWithoutPrintedVouchers(batches))
+    if (closeWithoutPrintedVouchers(printedBatches()))
         return;
     countBatch();
 }

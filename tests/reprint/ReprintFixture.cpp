@@ -184,8 +184,9 @@ RPrint &ReprintWindow::reopen(const QString &network, bool clearMessages)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return !form.isVisible() || control<QLabel>("Label8")->text() != QLatin1String(" Voucher To Print: ");
     }));
-    if (form.isVisible())
+    if (form.isVisible()) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
     if (clearMessages)
         services.messages.clear();
     jobs.clear();
