@@ -1,14 +1,20 @@
-// The second menu window. No path of the program shows it; the loading
-// windows load it, hidden, to centre themselves on its client area, and from
-// then on its clock ticks unseen until the program ends.
+// The second menu window, the hub of a signed-in administrator: a toolbar
+// with drop-down menus, a clock, the date, the administrator's name and
+// designation, log-out, screen lock and shut-down, recorded in usertrack.
+// No path of the program shows it; the loading windows load it, hidden, to
+// centre themselves on its client area, and from then on its clock ticks
+// unseen until the program ends.
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
+class QAction;
 class QTimer;
+class QToolBar;
 
 namespace Ui {
 class frmmenu;
@@ -20,6 +26,15 @@ public:
     // The window's variables; they outlive the window.
     struct State {
         bool LoggedOut = false;
+    };
+
+    // What the administrators' sign-in writes into the window.
+    struct SignIn {
+        QString name;        // Label3: surname in capitals, ", ", other names
+        QString designation; // Label4
+        QString username;    // uname, as typed
+        QString password;    // pword, as typed
+        qint64 trackId = 0;  // Label8: the usertrack row of this sign-in
     };
 
     // The default instance, loaded (hidden) on first touch.
@@ -34,13 +49,55 @@ public:
     // The client area's width and height in twips (15 twips a pixel).
     int ScaleWidth() const;
     int ScaleHeight() const;
+    // Where a window of the given outer size stands when it centres itself
+    // on an area of this window's client size whose top left corner is the
+    // screen's, as the windows that read ScaleWidth and ScaleHeight do.
+    QPoint centredPosition(const QSize &outer) const;
+
+    // Fills the sign-in labels and enables toolbar buttons 3 and 5.
+    void signIn(const SignIn &session);
+    QString uname() const;
+    QString pword() const;
+    void setPword(const QString &password);
+    QString designation() const;
+    // The usertrack row of the current sign-in; 0 when there is none.
+    qint64 trackId() const;
+
+    // Toolbar button by position, counted from 1 (even positions are
+    // separators).
+    QAction *button(int index) const;
+    void setButtonEnabled(int index, bool enabled);
+
+    // A toolbar button clicked: 9 locks, 11 tells about notifications, 13
+    // shows the about box; the others do nothing.
+    void mnu_ButtonClick(int index);
+    // A drop-down item clicked, known by its tag (exact, case-sensitive).
+    void mnu_ButtonMenuClick(const QString &tag);
+
+    // The background picture drawn under the controls (empty: none).
+    QPixmap backgroundPicture() const { return m_picture; }
+    QColor backgroundColour() const { return m_backColour; }
+
+protected:
+    // The shut-down: runs only when this window is asked to close.
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     frmmenu();
     void Form_Load();
     void Timer1_Timer();
+    void buildToolbar();
+    void buildFileMenu();
+    void LogOut(bool lockAdministration);
+    void ChangePassword();
+    void LockSystem();
 
     std::unique_ptr<Ui::frmmenu> ui;
+    QToolBar *m_mnu = nullptr;
+    QList<QAction *> m_buttons; // by position - 1
     QTimer *m_timer1 = nullptr;
+    QColor m_backColour = Qt::white;
+    QPixmap m_picture;
     static QPointer<frmmenu> s_instance;
 };

@@ -12,17 +12,14 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 const QColor kWorkspaceGrey(171, 171, 171);
 const QColor kButtonShadowGrey(160, 160, 160);
 
@@ -118,13 +115,7 @@ void PinLoadWindow::Form_Load()
 
     // Centred on an area of the hidden menu window's client size whose top
     // left corner is the screen's.
-    const frmmenu &menu = frmmenu::instance();
-    QPoint origin;
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        origin = screen->geometry().topLeft();
-    const QSize outer = frameGeometry().size();
-    move(origin.x() + (menu.ScaleWidth() / kTwipsPerPixel - outer.width()) / 2,
-         origin.y() + (menu.ScaleHeight() / kTwipsPerPixel - outer.height()) / 2);
+    move(frmmenu::instance().centredPosition(frameGeometry().size()));
 
     app::AppConnection()->close();
     m_timer1->stop();
@@ -364,6 +355,7 @@ void PinLoadWindow::runPass(loading::Pass pass, const QString &network, const QS
         m_vars.SupplSlot = int(result.stored % 3);
         m_vars.Suppl2Slot = int(result.stored % 4);
     }
+    m_reportLoad = true;
     m_timer1->start();
     if (m_fl->open(app::appPath(QStringLiteral("fc.avi"))))
         fitAnimation();
@@ -395,6 +387,9 @@ void PinLoadWindow::Timer1_Timer()
     m_timer1->stop();
     m_fl->stop();
     m_fl->hide();
+    // After a back-up only the animation ends: no load took place.
+    if (!m_reportLoad)
+        return;
     m_net->setText(loading::networkCaption(m_net->text()));
     svc::MsgBox(m_net->text() + QStringLiteral(" PINs loaded successfully.\n\nUnits Loaded: ")
                     + QString::number(m_vars.UnitsLoaded) + QStringLiteral("\nDenomination: N")

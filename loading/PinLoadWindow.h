@@ -51,6 +51,14 @@ public:
     // file is created empty and any failure gives an empty text.
     static QString LoadFile(const QString &path);
 
+    // Backs the database up into a new folder "ZUD Back up" in the folder
+    // named by the path box Text1 and plays the file-copy animation. No
+    // control calls it.
+    void BackupDatabase();
+    // Lets the operator pick a folder and writes it into Text1; a cancelled
+    // picker changes nothing. No control calls it.
+    void BrowseForFolder();
+
 protected:
     PinLoadWindow(loading::Variant variant, LoadVariables &variables);
     // Runs once the subclass has set up its layout: connects the handlers,
@@ -86,6 +94,7 @@ private:
     loading::Variant m_variant;
     LoadVariables &m_vars;
     QString m_lastPicked; // the file name the dialog holds since the window loaded
+    bool m_reportLoad = false; // Timer1's tick reports a load, not a back-up
 
     gxbutton *m_done = nullptr;
     gxbutton *m_load = nullptr;

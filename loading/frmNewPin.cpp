@@ -67,3 +67,15 @@ void frmNewPin::showAgain()
 {
     instance().show();
 }
+
+int frmNewPin::DigitsOnlyKeyPress(int KeyAscii)
+{
+    const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
+    return digit || KeyAscii == 8 ? KeyAscii : 0;
+}
+
+void frmNewPin::Reserved(const QString &) {}
+
+void frmNewPin::Reserved2() {}
+
+void frmNewPin::Reserved3() {}

@@ -29,12 +29,21 @@ public:
 
     ~frmNewPin() override;
 
+    // The window's key filter for digit boxes: every typed key but the
+    // digits 0 to 9 and Backspace (8) becomes no key (0). Nothing calls it.
+    static int DigitsOnlyKeyPress(int KeyAscii);
+
 protected:
     void detachInstance() override;
     void showAgain() override;
 
 private:
     frmNewPin();
+
+    // Procedures that the window carries and nothing calls; they do nothing.
+    void Reserved(const QString &argument);
+    void Reserved2();
+    void Reserved3();
 
     std::unique_ptr<Ui::frmNewPin> ui;
     static QPointer<frmNewPin> s_instance;

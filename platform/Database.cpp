@@ -304,6 +304,30 @@ void Connection::checkWritable()
     throw DbError(QStringLiteral("The database file '%1' cannot be opened for writing: %2").arg(file, reason));
 }
 
+void Connection::backupTo(const QString &target, const QString &passphrase)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    Connection copy;
+    copy.create(target, passphrase);
+    // From here on a failure removes the half-made copy.
+    auto fail = [&](const QString &message) {
+        copy.close();
+        QFile::remove(target);
+        throw DbError(message);
+    };
+    sqlite3_backup *backup = sqlite3_backup_init(copy.m_db, "main", m_db, "main");
+    if (!backup)
+        fail(errorText(copy.m_db));
+    // One step copies every page under one read lock: a snapshot of the
+    // last commit, whatever other connections write meanwhile.
+    const int stepRc = sqlite3_backup_step(backup, -1);
+    const int finishRc = sqlite3_backup_finish(backup);
+    if (stepRc != SQLITE_DONE || finishRc != SQLITE_OK)
+        fail(errorText(copy.m_db));
+    copy.close();
+}
+
 void Connection::close()
 {
     if (!m_db)

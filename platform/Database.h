@@ -70,6 +70,12 @@ public:
     // First column of the first row, or a null QVariant when there is none.
     QVariant scalar(const QString &sql, const Params &params = {});
 
+    // Copies the whole database, as one consistent snapshot of what is
+    // committed, into a new file at target encrypted with passphrase. Never
+    // writes over an existing file. Throws DbError; a target it began is
+    // removed again.
+    void backupTo(const QString &target, const QString &passphrase);
+
     void begin();
     void commit();
     void rollback();

@@ -59,15 +59,15 @@ private:
 
 class FocusFilter : public QObject {
 public:
-    FocusFilter(QWidget *control, std::function<void()> handler)
-        : QObject(control), m_handler(std::move(handler))
+    FocusFilter(QWidget *control, QEvent::Type type, std::function<void()> handler)
+        : QObject(control), m_type(type), m_handler(std::move(handler))
     {
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == m_type) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 m_handler();
@@ -76,6 +76,7 @@ protected:
     }
 
 private:
+    QEvent::Type m_type;
     std::function<void()> m_handler;
 };
 
@@ -159,7 +160,12 @@ int runModal(QDialog *dialog, QWidget *owner)
 
 void onGotFocus(QWidget *control, std::function<void()> handler)
 {
-    control->installEventFilter(new FocusFilter(control, std::move(handler)));
+    control->installEventFilter(new FocusFilter(control, QEvent::FocusIn, std::move(handler)));
+}
+
+void onLostFocus(QWidget *control, std::function<void()> handler)
+{
+    control->installEventFilter(new FocusFilter(control, QEvent::FocusOut, std::move(handler)));
 }
 
 void restrictInput(QLineEdit *box, std::function<bool(QChar)> allowed)

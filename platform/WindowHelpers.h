@@ -50,4 +50,9 @@ void restrictInput(QLineEdit *box, std::function<bool(QChar)> allowed);
 // The digits 0 to 9, the characters of a digit-only box.
 bool isDigitChar(QChar c);
 
+// Registers a lost-focus handler: runs when the focus moves from the control
+// to another control (Tab, Backtab, mouse, shortcut or the program), not
+// when a popup, a message box or another program takes it for a while.
+void onLostFocus(QWidget *control, std::function<void()> handler);
+
 } // namespace win

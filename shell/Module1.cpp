@@ -1,6 +1,7 @@
 #include "Module1.h"
 
 #include "AppDb.h"
+#include "LegacyWindows.h"
 #include "Services.h"
 #include "SingleInstance.h"
 #include "VoucherSchema.h"
@@ -58,6 +59,7 @@ bool Main()
         return false;
     }
 
+    linkLegacyWindows();
     return showStartupScreen();
 }
 

@@ -1,4 +1,4 @@
-// Makes the application folder's pictures, sound, animation, skin and manual.
+// Makes the application folder's pictures, sound, animations, skin and manual.
 // Everything is drawn or written here, deterministically, so a rebuild makes
 // the same files. Each file is written to a temporary name and renamed into
 // place; the database is never touched.
@@ -377,6 +377,69 @@ QList<QImage> drawAnimation()
     return frames;
 }
 
+// ---- Back-up animation --------------------------------------------------------
+// Records leave a database drum on the left and settle in a folder on the
+// right while a bar fills beneath, 24 frames at 12 a second.
+void drawDrum(QPainter &p, const QRectF &r, double fill)
+{
+    const QColor body(0x3A, 0x6F, 0xB0);
+    const double cap = r.height() * 0.22;
+    p.setPen(QPen(body.darker(150), 1));
+    p.setBrush(body);
+    QPainterPath side;
+    side.moveTo(r.left(), r.top() + cap / 2);
+    side.lineTo(r.left(), r.bottom() - cap / 2);
+    side.arcTo(QRectF(r.left(), r.bottom() - cap, r.width(), cap), 180, 180);
+    side.lineTo(r.right(), r.top() + cap / 2);
+    side.closeSubpath();
+    p.drawPath(side);
+    // Bands across the drum; the lowest ones light up as the copy proceeds.
+    for (int i = 1; i <= 3; ++i) {
+        const double y = r.top() + cap / 2 + i * (r.height() - cap) / 4;
+        p.setPen(QPen(i <= int(fill * 3.999) ? QColor(0xFF, 0xD3, 0x5C) : body.lighter(130), 1.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(r.left(), y - cap / 2, r.width(), cap), 180 * 16, 180 * 16);
+    }
+    p.setPen(QPen(body.darker(150), 1));
+    p.setBrush(body.lighter(140));
+    p.drawEllipse(QRectF(r.left(), r.top(), r.width(), cap));
+}
+
+QList<QImage> drawBackupAnimation()
+{
+    const int width = 272;
+    const int height = 60;
+    const int count = 24;
+    QList<QImage> frames;
+    for (int f = 0; f < count; ++f) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double progress = f / double(count - 1);
+        drawDrum(p, QRectF(18, 6, 40, 40), progress);
+        drawFolder(p, QRectF(206, 14, 52, 32), QColor(0x8C, 0xC8, 0x6E));
+        // Three records in flight, a third of the way apart.
+        for (int k = 0; k < 3; ++k) {
+            const double t = std::fmod(progress * 2 + k / 3.0, 1.0);
+            const double x = 64 + t * (214 - 64);
+            const double y = 26 - std::sin(M_PI * t) * 14;
+            p.setPen(QPen(QColor(0x4A, 0x55, 0x60), 1));
+            p.setBrush(QColor(0xF4, 0xF7, 0xFB));
+            p.drawRoundedRect(QRectF(x - 8, y - 5, 16, 10), 2, 2);
+        }
+        p.setPen(QPen(QColor(0xB5, 0xBF, 0xCA), 1));
+        p.setBrush(QColor(0xEC, 0xF0, 0xF4));
+        p.drawRect(QRectF(70, 50, 132, 6));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2F, 0x9E, 0x5B));
+        p.drawRect(QRectF(71, 51, 130 * progress, 4));
+        p.end();
+        frames.append(image);
+    }
+    return frames;
+}
+
 // ---- Manual ------------------------------------------------------------------
 // The manual's HTML source laid out on A4 pages. Qt writes the time of
 // writing into the file's information block; it is replaced by a fixed date
@@ -457,6 +520,8 @@ int main(int argc, char **argv)
         && saveJpeg(tools.filePath(QStringLiteral("verusk-lckbg.jpg")), drawLockBackground())
         && saveBytes(tools.filePath(QStringLiteral("ringin.wav")), makeRing());
     if (ok && !app::writeAvi(folder.filePath(QStringLiteral("fc.avi")), drawAnimation(), 12, 24, &error))
+        ok = report(error);
+    if (ok && !app::writeAvi(folder.filePath(QStringLiteral("filecopy.avi")), drawBackupAnimation(), 12, 24, &error))
         ok = report(error);
     ok = ok && copySkin(args.at(2), folder.filePath(QStringLiteral("Os7.cjstyles")))
         && makeManual(args.at(3), folder.filePath(QStringLiteral("RechargeCardPrintingManual.pdf")));

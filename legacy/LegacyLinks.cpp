@@ -1,0 +1,11 @@
+#include "LegacyLinks.h"
+
+namespace legacy {
+
+OtherWindows &otherWindows()
+{
+    static OtherWindows links;
+    return links;
+}
+
+} // namespace legacy
