@@ -1,5 +1,6 @@
 #include "LegacyPictures.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -126,9 +127,18 @@ QPixmap wordmark(int width, int height)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    const QString name = QStringLiteral("Pelno Cardmill");
+    QFont font(QStringLiteral("Trebuchet MS"));
+    font.setBold(true);
+    // The largest size at which the name fits the width.
+    for (int size = height / 2; size > 6; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(name) <= width)
+            break;
+    }
     p.setPen(kSteel);
-    p.setFont(QFont(QStringLiteral("Trebuchet MS"), height / 3, QFont::Bold));
-    p.drawText(QRect(0, 0, width, height * 2 / 3), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Pelno Cardmill"));
+    p.setFont(font);
+    p.drawText(QRect(0, 0, width, height * 2 / 3), Qt::AlignRight | Qt::AlignBottom, name);
     p.setPen(kAmber.darker(120));
     p.setFont(QFont(QStringLiteral("Verdana"), std::max(6, height / 9)));
     p.drawText(QRect(0, height * 2 / 3, width, height / 3), Qt::AlignRight | Qt::AlignTop,

@@ -66,6 +66,10 @@ frmAdmin::frmAdmin()
     ui->Image3->setPixmap(legacy::pictures::padlock(ui->Image3->width()));
     ui->Command1->setPixmap(legacy::pictures::keyArrow(40));
     ui->cmdclose->setPixmap(legacy::pictures::door(36));
+    // The frames are opaque: the one on top hides what lies below it.
+    for (QWidget *frame : {static_cast<QWidget *>(ui->Frame1), static_cast<QWidget *>(ui->Frame2),
+                           static_cast<QWidget *>(ui->Frame3)})
+        frame->setAutoFillBackground(true);
 
     setColours(ui->Text1, kButtonShadow);
     setColours(ui->Text2, kButtonShadow);

@@ -112,6 +112,9 @@ frmmenu::frmmenu()
     ui->Image1->setPixmap(legacy::pictures::wordmark(ui->Image1->width(), ui->Image1->height()));
     ui->Image3->setPixmap(legacy::pictures::person(ui->Image3->width()));
     ui->Image8->setPixmap(legacy::pictures::clock(ui->Image8->width()));
+    // The session's user name, password and row id are kept, not shown.
+    for (QLabel *kept : {ui->uname, ui->pword, ui->Label8})
+        kept->setStyleSheet(QStringLiteral("color: transparent;"));
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
