@@ -29,6 +29,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -341,18 +342,27 @@ void drawSheet(QPainter &p, const QPointF &centre, double angle)
     p.restore();
 }
 
-QList<QImage> drawAnimation()
+// The frames of a clip of the loading windows' animation size: white
+// frames, each drawn by draw(painter, frame number).
+QList<QImage> drawFrames(int count, const std::function<void(QPainter &, int)> &draw)
 {
-    const int width = 272;
-    const int height = 60;
-    const int count = 20;
-    const QColor folder(0xF0, 0xC0, 0x4A);
     QList<QImage> frames;
     for (int f = 0; f < count; ++f) {
-        QImage image(width, height, QImage::Format_RGB32);
+        QImage image(272, 60, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
+        draw(p, f);
+        p.end();
+        frames.append(image);
+    }
+    return frames;
+}
+
+QList<QImage> drawAnimation()
+{
+    const QColor folder(0xF0, 0xC0, 0x4A);
+    return drawFrames(20, [&](QPainter &p, int f) {
         const QRectF left(12, 24, 52, 32);
         const QRectF right(208, 24, 52, 32);
         drawFolder(p, left, folder);
@@ -371,10 +381,7 @@ QList<QImage> drawAnimation()
             p.setBrush(lit ? QColor(0x2F, 0x7D, 0xD1) : QColor(0xD5, 0xDC, 0xE4));
             p.drawEllipse(QPointF(96 + i * 11.5, 52), 2.6, 2.6);
         }
-        p.end();
-        frames.append(image);
-    }
-    return frames;
+    });
 }
 
 // ---- Back-up animation --------------------------------------------------------
@@ -407,15 +414,8 @@ void drawDrum(QPainter &p, const QRectF &r, double fill)
 
 QList<QImage> drawBackupAnimation()
 {
-    const int width = 272;
-    const int height = 60;
     const int count = 24;
-    QList<QImage> frames;
-    for (int f = 0; f < count; ++f) {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
+    return drawFrames(count, [&](QPainter &p, int f) {
         const double progress = f / double(count - 1);
         drawDrum(p, QRectF(18, 6, 40, 40), progress);
         drawFolder(p, QRectF(206, 14, 52, 32), QColor(0x8C, 0xC8, 0x6E));
@@ -434,10 +434,7 @@ QList<QImage> drawBackupAnimation()
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x2F, 0x9E, 0x5B));
         p.drawRect(QRectF(71, 51, 130 * progress, 4));
-        p.end();
-        frames.append(image);
-    }
-    return frames;
+    });
 }
 
 // ---- Manual ------------------------------------------------------------------

@@ -14,14 +14,28 @@ QString S(const char *text)
     return QString::fromUtf8(text);
 }
 
+// A sign-in attempt and the message it gives.
+struct SignInCase {
+    const char *option;
+    QString user;
+    QString password;
+    const char *message;
+};
+
 class FrmAdmin : public LegacyFixture {
 protected:
     FrmAdmin()
     {
-        window = &frmAdmin::instance();
-        window->show();
+        reload();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    // The window loaded anew.
+    void reload()
+    {
+        frmAdmin::destroyInstance();
+        window = &frmAdmin::instance();
+        window->show();
     }
     QLineEdit *box(const char *name) { return child<QLineEdit>(window, name); }
     QString attempts() { return child<QLabel>(window, "Label3")->text(); }
@@ -90,22 +104,14 @@ TEST_F(FrmAdmin, SignInRefusesMissingEntriesWithoutCounting)
 {
     addAccount(admin::kAdministratorI, S("okafor"), S("Secret1"));
     app::AppConnection()->close();
-    struct Case {
-        const char *option;
-        QString user;
-        QString password;
-        const char *message;
-    };
-    const Case cases[] = {
+    const SignInCase cases[] = {
         {nullptr, S("okafor"), S("Secret1"), "Select Log in Priority to Login."},
         {"Option1", QString(), S("Secret1"), "Supply Username matching with the selected priority."},
         {"Option1", S("okafor"), QString(), "Supply Password matching with the selected priority."},
     };
-    for (const Case &c : cases) {
+    for (const SignInCase &c : cases) {
         services.messages.clear();
-        frmAdmin::destroyInstance();
-        window = &frmAdmin::instance();
-        window->show();
+        reload();
         if (c.option)
             choose(c.option);
         if (!c.user.isEmpty())
@@ -192,9 +198,7 @@ TEST_F(FrmAdmin, ThirdRefusalEndsTheProgramAndASuccessStartsTheCountAgain)
     clickLogIn();
     EXPECT_EQ(attempts(), S("2"));
     // The count lasts when the window is loaded anew.
-    frmAdmin::destroyInstance();
-    window = &frmAdmin::instance();
-    window->show();
+    reload();
     EXPECT_TRUE(attempts().isEmpty());
     signIn("Option1", S("nobody"), S("Secret1"));
     EXPECT_EQ(attempts(), S("3"));
@@ -216,20 +220,14 @@ TEST_F(FrmAdmin, ThirdRefusalEndsTheProgramAndASuccessStartsTheCountAgain)
 TEST_F(FrmAdmin, ErrorsGoToTheErrorPathWithoutCounting)
 {
     addAccount(admin::kAdministratorI, S("okafor"), S("Secret1"));
-    struct Case {
-        const char *option;
-        QString user;
-        QString password;
-        const char *message;
-    };
-    const Case cases[] = {
+    const SignInCase cases[] = {
         {"Option2", S("okafor"), S("Secret1"), "No account holds the designation \"Administrator II\"."},
         {"Option1", S("o'kafor"), S("Secret1"), "Syntax error: a user name or password may not contain a single "
                                                 "quote (')."},
         {"Option1", S("okafor"), S("Sec'ret1"), "Syntax error: a user name or password may not contain a single "
                                                 "quote (')."},
     };
-    for (const Case &c : cases) {
+    for (const SignInCase &c : cases) {
         services.messages.clear();
         choose(c.option);
         box("Text1")->setText(c.user);
