@@ -1,11 +1,11 @@
 #include "frmAdmin.h"
 #include "ui_frmAdmin.h"
 
+#include "AccountText.h"
 #include "AdminAccounts.h"
 #include "LegacyConnection.h"
 #include "LegacyPictures.h"
 #include "Services.h"
-#include "TypedText.h"
 #include "WindowHelpers.h"
 #include "frmmenu.h"
 
@@ -194,7 +194,10 @@ void frmAdmin::Command1_Click()
     admin::Account account;
     qint64 trackId = 0;
     try {
-        app::refuseSingleQuote({user, password}, QStringLiteral("a user name or password"));
+        // A quote in either box never reaches the database: the sign-in ends
+        // in its error path, as the main sign-in does.
+        if (!accounts::userNameAndPasswordAllowed(user, password))
+            throw db::DbError(accounts::singleQuoteRefusal());
         const db::ConnectionPtr &connection = legacy::openedConnection();
         const admin::SignInCheck check = admin::checkSignIn(connection, designation, user, password);
         switch (check.outcome) {
@@ -296,9 +299,13 @@ void frmAdmin::ChangeAdminPassword()
         ui->Text5->setFocus();
         return;
     }
+    // Sign-in refuses a quote: a password holding one could never be used.
+    if (accounts::holdsSingleQuote(password)) {
+        svc::MsgBox(accounts::singleQuoteRefusal(), svc::Icon::Critical, svc::Buttons::Ok, caption);
+        return;
+    }
     frmmenu &menu = frmmenu::instance();
     try {
-        app::refuseSingleQuote({password}, QStringLiteral("a password"));
         if (!admin::changePassword(legacy::openedConnection(), menu.designation(), menu.uname(), menu.pword(),
                                    password)) {
             svc::MsgBox(QStringLiteral("No administrator's account matches the signed-in user name and password. "

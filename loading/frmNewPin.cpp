@@ -70,8 +70,8 @@ void frmNewPin::showAgain()
 
 int frmNewPin::DigitsOnlyKeyPress(int KeyAscii)
 {
-    const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
-    return digit || KeyAscii == 8 ? KeyAscii : 0;
+    const bool kept = KeyAscii == 8 || (KeyAscii > 0 && win::isDigitChar(QChar(KeyAscii)));
+    return kept ? KeyAscii : 0;
 }
 
 void frmNewPin::Reserved(const QString &) {}

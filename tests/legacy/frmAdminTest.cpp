@@ -222,10 +222,8 @@ TEST_F(FrmAdmin, ErrorsGoToTheErrorPathWithoutCounting)
     addAccount(admin::kAdministratorI, S("okafor"), S("Secret1"));
     const SignInCase cases[] = {
         {"Option2", S("okafor"), S("Secret1"), "No account holds the designation \"Administrator II\"."},
-        {"Option1", S("o'kafor"), S("Secret1"), "Syntax error: a user name or password may not contain a single "
-                                                "quote (')."},
-        {"Option1", S("okafor"), S("Sec'ret1"), "Syntax error: a user name or password may not contain a single "
-                                                "quote (')."},
+        {"Option1", S("o'kafor"), S("Secret1"), "A user name or password may not contain a single quote (')."},
+        {"Option1", S("okafor"), S("Sec'ret1"), "A user name or password may not contain a single quote (')."},
     };
     for (const SignInCase &c : cases) {
         services.messages.clear();
@@ -307,7 +305,7 @@ TEST_F(FrmAdmin, NewPasswordRefusals)
         {S("Fresh22"), QString(), "Retype your New Password.", svc::Icon::Exclamation},
         {S("Fresh22"), S("Fresh23"), "Password does not match! Try again.", svc::Icon::Exclamation},
         // A password no sign-in could ever use is not stored.
-        {S("Fre'sh"), S("Fre'sh"), "Syntax error: a password may not contain a single quote (').",
+        {S("Fre'sh"), S("Fre'sh"), "A user name or password may not contain a single quote (').",
          svc::Icon::Critical},
     };
     for (const Case &c : cases) {
