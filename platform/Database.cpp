@@ -253,6 +253,11 @@ void Connection::open(const QString &path, const QString &passphrase)
 
 void Connection::create(const QString &path, const QString &passphrase)
 {
+    createFile(path, passphrase, kPageSize);
+}
+
+void Connection::createFile(const QString &path, const QString &passphrase, int pageSize)
+{
     close();
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("'%1' already exists.").arg(path));
@@ -265,7 +270,7 @@ void Connection::create(const QString &path, const QString &passphrase)
         throw DbError(message);
     }
     const QByteArray pass = passphrase.toUtf8();
-    const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(kPageSize) + ";";
+    const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize) + ";";
     if (sqlite3_key(handle, pass.constData(), int(pass.size())) != SQLITE_OK
         || sqlite3_exec(handle, pragma.constData(), nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -308,8 +313,11 @@ void Connection::backupTo(const QString &target, const QString &passphrase)
 {
     if (!m_db)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    // The copy takes the pages as they are, so it has the page size of the
+    // original (a database of an earlier version has smaller pages).
+    const int pageSize = scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt();
     Connection copy;
-    copy.create(target, passphrase);
+    copy.createFile(target, passphrase, pageSize > 0 ? pageSize : kPageSize);
     // From here on a failure removes the half-made copy.
     auto fail = [&](const QString &message) {
         copy.close();

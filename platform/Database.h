@@ -90,6 +90,8 @@ public:
     static int openCount();
 
 private:
+    void createFile(const QString &path, const QString &passphrase, int pageSize);
+
     sqlite3 *m_db = nullptr;
     QString m_path;
 };

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -35,7 +36,7 @@ QStringList accounts(const QString &path)
     db::Connection connection;
     connection.open(path, app::databasePassword());
     QStringList names;
-    for (const auto &row : connection.query(S("SELECT username FROM tblusers ORDER BY id")).rows)
+    for (const auto &row : connection.query(S("SELECT username FROM tblusers ORDER BY rowid")).rows)
         names << row.at(0).toString();
     return names;
 }
@@ -63,6 +64,26 @@ TEST(DatabaseBackup, CopyIsASnapshotOfWhatIsCommitted)
     EXPECT_FALSE(testing_support::readBytes(copy).startsWith("SQLite format 3"));
     db::Connection wrongKey;
     EXPECT_THROW(wrongKey.open(copy, S("not the password")), db::DbError);
+}
+
+TEST(DatabaseBackup, DatabaseOfAnEarlierVersionIsCopiedWithItsPages)
+{
+    testing_support::FakeServices services;
+    testing_support::TempAppFolder folder;
+    // A database made with the cipher's earlier page size of 1024 bytes.
+    QFile::remove(app::databasePath());
+    QProcess shell;
+    shell.start(S("sqlcipher"), {app::databasePath()});
+    ASSERT_TRUE(shell.waitForStarted());
+    shell.write("PRAGMA key = '" + app::databasePassword().toUtf8() + "';\nPRAGMA cipher_page_size = 1024;\n"
+                "CREATE TABLE tblusers (username TEXT);\nINSERT INTO tblusers VALUES ('old');\n");
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished());
+
+    QTemporaryDir target;
+    const backup::Outcome outcome = backup::backupDatabase(target.path());
+    ASSERT_EQ(outcome.kind, backup::Outcome::Kind::Done) << outcome.error.toStdString();
+    EXPECT_EQ(accounts(target.filePath(S("ZUD Back up/ZavIvi.kemb"))), QStringList{S("old")});
 }
 
 TEST(DatabaseBackup, Refusals)
