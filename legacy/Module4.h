@@ -11,8 +11,8 @@ namespace legacy {
 
 // The report preview's window and its two commands, known by their names.
 inline const QString kReportWindowName = QStringLiteral("ReportPreview");
-inline const QString kPrintCommand = QStringLiteral("actionPrint");
-inline const QString kExportCommand = QStringLiteral("actionExport");
+inline const QString kPrintCommand = QStringLiteral("PrintButton");
+inline const QString kExportCommand = QStringLiteral("ExportButton");
 
 // The window of the report shown now: the modal report window when there is
 // one, else the first visible report window; nullptr when none is shown.

@@ -2,11 +2,14 @@
 // now, and the small window that does it.
 #include "FrmBlock.h"
 #include "Module4.h"
+#include "ReportDesign.h"
+#include "ReportPreview.h"
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -60,6 +63,54 @@ TEST(Module4, RemovesTheFirstMatchOfEachWordOnly)
     EXPECT_TRUE(legacy::RemoveCommand(&other, print));
     EXPECT_EQ(other.findChildren<QPushButton *>().size(), 0);
     EXPECT_FALSE(legacy::RemoveCommand(nullptr, print));
+}
+
+TEST(Module4, TheReportPreviewLosesItsPrintAndExportCommands)
+{
+    testing_support::FakeServices services;
+    auto design = report::Design::fromJson(QByteArrayLiteral(R"({
+      "name": "Sheet", "reportWidth": 6000,
+      "margins": {"left": 100, "top": 200, "right": 100, "bottom": 300},
+      "font": {"family": "Arial", "size": 10},
+      "section": {"name": "Section1", "height": 1000, "controls": [
+        {"kind": "textbox", "name": "txtCode", "rect": [0, 0, 3000, 300], "field": "Code"}]}})"));
+    db::Connection::Result rows;
+    rows.columns = {S("Code")};
+    rows.rows.append({S("C-1")});
+    report::ResultRows source(rows);
+    report::PreviewDialog preview(*design, source);
+    preview.show();
+    ASSERT_EQ(legacy::CurrentReportWindow(), &preview);
+    auto commands = [&] {
+        QStringList names;
+        for (const QToolButton *b : preview.findChildren<QToolButton *>())
+            names << b->objectName();
+        return names;
+    };
+    ASSERT_TRUE(commands().contains(legacy::kPrintCommand));
+    ASSERT_TRUE(commands().contains(legacy::kExportCommand));
+    legacy::RemovePrintButton(&preview);
+    legacy::RemoveExportButton(&preview);
+    EXPECT_FALSE(commands().contains(legacy::kPrintCommand));
+    EXPECT_FALSE(commands().contains(legacy::kExportCommand));
+    EXPECT_TRUE(commands().contains(S("CloseButton")));
+    // Their keys went with them: Ctrl+P asks for no printer, Ctrl+E for no
+    // file.
+    int asked = 0;
+    report::setPrintDialogHook([&](QPrinter &, QWidget *) {
+        ++asked;
+        return false;
+    });
+    report::setSaveFileNameHook([&](QWidget *, const QString &) {
+        ++asked;
+        return QString();
+    });
+    QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(&preview, Qt::Key_E, Qt::ControlModifier);
+    report::setPrintDialogHook(nullptr);
+    report::setSaveFileNameHook(nullptr);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(preview.isVisible());
 }
 
 TEST(Module4, CutAtNull)
