@@ -27,9 +27,14 @@ QString resourceText(const QString &name)
 
 // Indexes of earlier versions, led by the first slot's status: a voucher's
 // state is its own slot's now, and the counts come from the tally.
+// Version 2 led two indexes with the slots' statuses, and its tally had no
+// highest printed number.
 const char *const kOldIndexes[] = {"ix_loadedpin_stock0", "ix_loadedpin_stock1", "ix_loadedpin_batch",
                                    "ix_loadedpin_net_batch", "ix_loadedpin_print", "ix_suppl_print",
-                                   "ix_suppl_batch", "ix_suppl2_print", "ix_suppl2_batch"};
+                                   "ix_suppl_batch", "ix_suppl2_print", "ix_suppl2_batch",
+                                   "ix_loadedpin_slot0", "ix_loadedpin_slot1"};
+const char *const kTallyTriggers[] = {"LoadedPin_tally_insert", "LoadedPin_tally_delete", "LoadedPin_tally_update",
+                                      "LoadedPin_tally_move"};
 
 // Earlier versions marked only the first two slots of a row in the wider
 // tables; a voucher printed in LoadedPin is printed in every table.
@@ -118,6 +123,11 @@ void upgrade(db::Connection &connection)
     db::Transaction transaction(connection);
     for (const char *index : kOldIndexes)
         connection.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
+    // The tally is made anew from the vouchers; the register keeps what it
+    // holds (PINs of flushed printed stock are only there).
+    for (const char *trigger : kTallyTriggers)
+        connection.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(trigger)));
+    connection.execute(QStringLiteral("DROP TABLE IF EXISTS VoucherTally"));
     connection.executeScript(ledger);
     bringSlotsInStep(connection);
     fillTally(connection);

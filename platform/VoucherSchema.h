@@ -10,7 +10,7 @@
 namespace schema {
 
 // The version a current database carries in its user_version.
-inline constexpr int kVersion = 2;
+inline constexpr int kVersion = 3;
 
 // The tables (schema.sql) and the voucher ledger's indexes, tally and
 // register (schema-ledger.sql), as built into the program.
@@ -21,11 +21,11 @@ QString ledgerSql();
 int version(db::Connection &connection);
 
 // Brings a database of an earlier version up to date in one transaction:
-// the old status indexes give way to the ledger's indexes, the tally is
-// built from LoadedPin, every stored PIN is registered, and the statuses of
-// LoadedPin_Suppl and LoadedPin_Suppl_2 are brought in step with LoadedPin
-// voucher by voucher. A current database is left alone. Throws db::DbError;
-// nothing changes then.
+// the old status indexes give way to the ledger's indexes, the tally and its
+// triggers are made anew from LoadedPin, every stored PIN is registered (the
+// register's earlier keys stay), and the statuses of LoadedPin_Suppl and
+// LoadedPin_Suppl_2 are brought in step with LoadedPin voucher by voucher. A
+// current database is left alone. Throws db::DbError; nothing changes then.
 void upgrade(db::Connection &connection);
 
 // The keyed hash (16 bytes) under which a PIN is registered: never the PIN

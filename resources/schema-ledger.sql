@@ -1,17 +1,18 @@
 -- The voucher ledger's part of the database: indexes of the voucher tables,
 -- the per-batch tally of vouchers kept by triggers, and the PIN register.
 -- A new database runs it after schema.sql; a database of an earlier version
--- runs it when it is brought up to date.
+-- runs it when it is brought up to date, after its tally and triggers were
+-- dropped (the PIN register and the data stay).
 
 -- Rows of a batch by voucher number: the print, re-print and flush
 -- selections and the printed marks find a batch's rows by the number of
 -- their first slot (a row holds consecutive numbers of one load pass; a slot
 -- emptied by a flush holds 0).
-CREATE INDEX ix_loadedpin_rows ON LoadedPin (tnetwork, indexrt, counta);
-CREATE INDEX ix_suppl_rows ON LoadedPin_Suppl (tnetwork, indexrt, counta);
-CREATE INDEX ix_suppl2_rows ON LoadedPin_Suppl_2 (tnetwork, indexrt, counta);
+CREATE INDEX IF NOT EXISTS ix_loadedpin_rows ON LoadedPin (tnetwork, indexrt, counta);
+CREATE INDEX IF NOT EXISTS ix_suppl_rows ON LoadedPin_Suppl (tnetwork, indexrt, counta);
+CREATE INDEX IF NOT EXISTS ix_suppl2_rows ON LoadedPin_Suppl_2 (tnetwork, indexrt, counta);
 -- The load's test that a batch reference is in use, in any letter case.
-CREATE INDEX ix_loadedpin_batch ON LoadedPin (indexrt);
+CREATE INDEX IF NOT EXISTS ix_loadedpin_batch ON LoadedPin (indexrt);
 -- The vouchers of each batch counted by print state, and the highest
 -- number of a printed voucher, kept in step with LoadedPin by the triggers
 -- below, so that counts and figures never scan the vouchers. A slot counts
@@ -101,10 +102,10 @@ END;
 
 -- Every PIN a network has stored, as a keyed hash (never the PIN itself),
 -- so that a PIN file loaded twice stores its PINs once.
-CREATE TABLE PinRegister (
+CREATE TABLE IF NOT EXISTS PinRegister (
     tnetwork TEXT COLLATE NOCASE NOT NULL,
     pinkey BLOB NOT NULL,
     PRIMARY KEY (tnetwork, pinkey)
 ) WITHOUT ROWID;
 
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;

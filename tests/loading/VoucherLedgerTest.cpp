@@ -219,3 +219,38 @@ TEST(VoucherLedger, FiguresFollowMarksTakingBackAndDeletes)
     EXPECT_EQ(figures().lowest.toInt(), 4);
     EXPECT_EQ(ledger::lowestUnused(*connection, S("MTN")).toInt(), 4);
 }
+
+TEST(VoucherSchema, ASecondVersionDatabaseGetsTheNewTallyAndKeepsItsRegister)
+{
+    TempAppFolder folder;
+    auto connection = folder.connect();
+    insertBatch(folder, S("AIRTEL"), S("A1"), 1, 40);
+    ledger::markPrinted(*connection, setOf(S("AIRTEL"), S("A1"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), S("Ada"));
+    // A key that only the register holds, as a flush of printed stock leaves it.
+    connection->execute(S("INSERT INTO PinRegister (tnetwork, pinkey) VALUES ('AIRTEL', x'00112233')"));
+    // Version 2: a tally without the highest printed number, and status-led
+    // slot indexes.
+    for (const char *step :
+         {"DROP TRIGGER LoadedPin_tally_insert", "DROP TRIGGER LoadedPin_tally_delete",
+          "DROP TRIGGER LoadedPin_tally_update", "DROP TRIGGER LoadedPin_tally_move", "DROP TABLE VoucherTally",
+          "CREATE TABLE VoucherTally (tnetwork TEXT COLLATE NOCASE NOT NULL, indexrt TEXT COLLATE NOCASE NOT NULL,"
+          " lstatus TEXT COLLATE NOCASE NOT NULL, unused INTEGER NOT NULL DEFAULT 0,"
+          " printed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (tnetwork, indexrt, lstatus)) WITHOUT ROWID",
+          "INSERT INTO VoucherTally VALUES ('AIRTEL', 'A1', 'Latest', 30, 10)",
+          "CREATE INDEX ix_loadedpin_slot0 ON LoadedPin (tnetwork, indexrt, pstatus, counta)",
+          "PRAGMA user_version = 2"})
+        connection->execute(S(step));
+
+    schema::upgrade(*connection);
+    EXPECT_EQ(schema::version(*connection), schema::kVersion);
+    const ledger::Figures figures = ledger::latestFigures(*connection, S("AIRTEL"));
+    EXPECT_EQ(figures.unused, 30);
+    EXPECT_EQ(figures.highestPrinted.toInt(), 10);
+    EXPECT_EQ(figures.highest.toInt(), 40);
+    EXPECT_TRUE(ledger::pinRegistered(*connection, S("AIRTEL"), QByteArray::fromHex("00112233")));
+    EXPECT_TRUE(ledger::pinRegistered(*connection, S("AIRTEL"), schema::pinKey(S("PIN-A1-40"))));
+    EXPECT_TRUE(folder.scalar(S("SELECT 1 FROM sqlite_master WHERE name='ix_loadedpin_slot0'")).isNull());
+    // The triggers work on from there.
+    ledger::markPrinted(*connection, setOf(S("AIRTEL"), S("A1"), {11, 12}), S("Ada"));
+    EXPECT_EQ(ledger::latestFigures(*connection, S("AIRTEL")).highestPrinted.toInt(), 12);
+}
