@@ -1,5 +1,8 @@
 #include "VoucherLedger.h"
 
+#include "VoucherSchema.h"
+#include "VoucherStore.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -289,6 +292,111 @@ void moveStatus(db::Connection &connection, const VoucherSet &vouchers, const QS
             throw db::DbError(
                 QStringLiteral("Some vouchers of batch %1 are no longer %2; nothing was changed.")
                     .arg(batch.batch, fromStatus == kUnused ? QStringLiteral("unprinted") : QStringLiteral("printed")));
+    }
+}
+
+// ---- Flush ----------------------------------------------------------------
+//
+// Parameters of the flush statements: ?1 the print state, then for a flush
+// of one batch ?2 the network, ?3 the batch and ?4 the denomination when one
+// is named.
+
+QString flushScopeCondition(const FlushScope &scope)
+{
+    return scope.isEverything() ? QStringLiteral("1") : QStringLiteral("tnetwork = ?2 AND indexrt = ?3");
+}
+
+// True for a slot that holds a voucher the flush removes.
+QString flushHit(const FlushScope &scope, int slot)
+{
+    const QString s = slotSuffix(slot);
+    QString hit = QStringLiteral("(counta%1 > 0 AND pstatus%1 = ?1").arg(s);
+    if (!scope.denomination.isEmpty())
+        hit += QStringLiteral(" AND denom%1 = ?4").arg(s);
+    return hit + QLatin1Char(')');
+}
+
+QString anyFlushHit(Table table, const FlushScope &scope)
+{
+    QStringList hits;
+    for (int slot = 0; slot < slotsOf(table); ++slot)
+        hits << flushHit(scope, slot);
+    return QLatin1Char('(') + hits.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+// Deletes the rows of table whose every slot is flushed or empty.
+QString flushDeleteStatement(Table table, const FlushScope &scope)
+{
+    QStringList gone;
+    for (int slot = 0; slot < slotsOf(table); ++slot)
+        gone << QStringLiteral("(%1 OR IFNULL(counta%2, 0) <= 0)").arg(flushHit(scope, slot), slotSuffix(slot));
+    return QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 AND %4")
+        .arg(tableName(table), flushScopeCondition(scope), gone.join(QStringLiteral(" AND ")),
+             anyFlushHit(table, scope));
+}
+
+// Empties the flushed slots of the rows that keep a voucher: " " in RPin and
+// serial, 0 as number, nothing in the slot's other columns, and the printer
+// and re-printer columns of the first two slots as a load leaves them.
+QString flushEmptyStatement(Table table, const FlushScope &scope)
+{
+    QStringList sets;
+    const auto set = [&sets](const QString &column, const QString &hit, const QString &empty) {
+        sets << QStringLiteral("%1 = CASE WHEN %2 THEN %3 ELSE %1 END").arg(column, hit, empty);
+    };
+    for (int slot = 0; slot < slotsOf(table); ++slot) {
+        const QString s = slotSuffix(slot);
+        const QString hit = flushHit(scope, slot);
+        for (const char *column : {"indexno", "ldate", "ltime", "denom", "loadby", "pstatus"})
+            set(QLatin1String(column) + s, hit, QStringLiteral("NULL"));
+        set(QStringLiteral("RPin") + s, hit, QStringLiteral("' '"));
+        set(QStringLiteral("serial") + s, hit, QStringLiteral("' '"));
+        set(QStringLiteral("counta") + s, hit, QStringLiteral("0"));
+        if (slot < 2) {
+            const QString loaded = slot == 0 ? QStringLiteral("'Nil'") : QStringLiteral("NULL");
+            set(QStringLiteral("printedby") + s, hit, loaded);
+            if (table == Table::LoadedPin)
+                set(QStringLiteral("RPrintedby") + s, hit, loaded);
+        }
+    }
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
+        .arg(tableName(table), sets.join(QStringLiteral(", ")), flushScopeCondition(scope),
+             anyFlushHit(table, scope));
+}
+
+// The vouchers of the print state within scope, from the tally.
+qint64 tallyWithin(db::Connection &connection, const QString &status, const FlushScope &scope)
+{
+    const QString column = isStatus(status, kPrinted) ? QStringLiteral("printed") : QStringLiteral("unused");
+    if (scope.isEverything())
+        return connection.scalar(QStringLiteral("SELECT IFNULL(sum(%1), 0) FROM VoucherTally").arg(column))
+            .toLongLong();
+    return connection
+        .scalar(QStringLiteral("SELECT IFNULL(sum(%1), 0) FROM VoucherTally WHERE tnetwork=? AND indexrt=?").arg(column),
+                {scope.network, scope.batch})
+        .toLongLong();
+}
+
+// Takes the PINs of the vouchers about to be flushed out of the register.
+void unregisterFlushed(db::Connection &connection, const FlushScope &scope, const db::Params &params)
+{
+    QString columns = QStringLiteral("tnetwork");
+    for (int slot = 0; slot < 2; ++slot)
+        columns += QStringLiteral(", %1, RPin%2").arg(flushHit(scope, slot), slotSuffix(slot));
+    db::Cursor rows(connection,
+                    QStringLiteral("SELECT %1 FROM LoadedPin WHERE %2 AND %3")
+                        .arg(columns, flushScopeCondition(scope), anyFlushHit(Table::LoadedPin, scope)),
+                    params);
+    loading::PreparedStatement forget(connection,
+                                      QStringLiteral("DELETE FROM PinRegister WHERE tnetwork=? AND pinkey=?"));
+    while (rows.next()) {
+        forget.bind(1, rows.text(0));
+        for (int slot = 0; slot < 2; ++slot) {
+            if (rows.integer(1 + slot * 2) == 0)
+                continue;
+            forget.bindBlob(2, schema::pinKey(rows.text(2 + slot * 2)));
+            forget.run();
+        }
     }
 }
 
@@ -617,6 +725,30 @@ void takeBack(db::Connection &connection, const MarkReceipt &receipt)
                 {p.reprinter, p.reprinter1, p.firstRow, p.lastRow});
     }
     transaction.commit();
+}
+
+qint64 flush(db::Connection &connection, const QString &status, const FlushScope &scope)
+{
+    if (!scope.isEverything() && scope.batch.isEmpty())
+        throw db::DbError(QStringLiteral("No batch was named for the flush."));
+    // Each statement binds as many values as its highest parameter.
+    db::Params params{status};
+    if (!scope.isEverything()) {
+        params << scope.network << scope.batch;
+        if (!scope.denomination.isEmpty())
+            params << scope.denomination;
+    }
+    db::Transaction transaction(connection);
+    const qint64 before = tallyWithin(connection, status, scope);
+    if (isStatus(status, kUnused))
+        unregisterFlushed(connection, scope, params);
+    for (Table table : kTables) {
+        connection.execute(flushDeleteStatement(table, scope), params);
+        connection.execute(flushEmptyStatement(table, scope), params);
+    }
+    const qint64 removed = before - tallyWithin(connection, status, scope);
+    transaction.commit();
+    return removed;
 }
 
 bool pinRegistered(db::Connection &connection, const QString &network, const QByteArray &key)

@@ -176,6 +176,34 @@ MarkReceipt markReprinted(db::Connection &connection, const VoucherSet &vouchers
 // get back the values they held. Throws db::DbError (nothing changes then).
 void takeBack(db::Connection &connection, const MarkReceipt &receipt);
 
+// ---- Flush ----------------------------------------------------------------
+
+// The vouchers a flush removes besides their print state: those of every
+// network, or those of one batch of one network (of one denomination, when
+// one is named).
+struct FlushScope {
+    QString network; // empty: every network and batch
+    QString batch;
+    QString denomination; // empty: any denomination
+    static FlushScope everything() { return {}; }
+    static FlushScope batchOf(const QString &network, const QString &batch, const QString &denomination = {})
+    {
+        return {network, batch, denomination};
+    }
+    bool isEverything() const { return network.isEmpty(); }
+};
+
+// Removes every voucher of the print state (kUnused or kPrinted) within
+// scope from all three tables, voucher by voucher, in one transaction: a row
+// whose vouchers all go is deleted; in a row that keeps a voucher, each
+// flushed slot is emptied as a load leaves an empty slot. The PINs of
+// flushed unprinted vouchers leave the register, so that they can be loaded
+// again; those of flushed printed vouchers stay in it, so that they are
+// never loaded (and sold) again. Returns the number of vouchers removed.
+// Throws db::DbError; nothing changes then. A scope that names a network
+// must name a batch.
+qint64 flush(db::Connection &connection, const QString &status, const FlushScope &scope);
+
 // ---- PIN register -------------------------------------------------------
 
 // True when the network has the PIN registered under its key (see

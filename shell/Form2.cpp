@@ -6,7 +6,9 @@
 #include "Form3.h"
 #include "RPrint.h"
 #include "frmcreate.h"
+#include "FrmDel.h"
 #include "FrmUser.h"
+#include "LIndex.h"
 #include "Operators.h"
 #include "PinLoadWindow.h"
 #include "Pictures.h"
@@ -279,12 +281,14 @@ void Form2::openReprint(const QString &network)
 
 void Form2::openFlush(const QString &mode, const QString &heading)
 {
-    // The flushing window is not part of this program yet.
-    Q_UNUSED(mode);
-    Q_UNUSED(heading);
+    // The flushing window takes its mode in Label4 and its heading in
+    // Label1 and runs modally; this window recounts when it closes.
+    FrmDel::openFor(mode, heading, this);
 }
 
 void Form2::openReferenceList()
 {
-    // The batch reference list is not part of this program yet.
+    // The batch reference list runs modally; this window recounts when it
+    // closes.
+    LIndex::openFor(this);
 }

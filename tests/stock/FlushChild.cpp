@@ -1,0 +1,46 @@
+// Child process of the killed-flush test: flushes one batch of the database
+// of an application folder and, once the flush has changed the given number
+// of rows, says "flushing" on standard output and waits to be killed.
+//   stock_flush_child <application folder> <network> <batch> <status> <rows>
+#include "AppDb.h"
+#include "VoucherLedger.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+int g_rows = 0;
+
+int progress(void *handle)
+{
+    if (sqlite3_total_changes(static_cast<sqlite3 *>(handle)) >= g_rows) {
+        std::printf("flushing\n");
+        std::fflush(stdout);
+        for (;;)
+            ::sleep(1);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 6)
+        return 2;
+    app::setAppFolder(QString::fromLocal8Bit(argv[1]));
+    db::Connection connection;
+    connection.open(app::databasePath(), app::databasePassword());
+    // A small page cache: changed pages reach the file before the commit.
+    connection.execute(QStringLiteral("PRAGMA cache_size=20"));
+    g_rows = std::atoi(argv[5]);
+    sqlite3_progress_handler(connection.handle(), 100, progress, connection.handle());
+    ledger::flush(connection, QString::fromLocal8Bit(argv[4]),
+                  ledger::FlushScope::batchOf(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])));
+    std::printf("done\n");
+    return 0;
+}
