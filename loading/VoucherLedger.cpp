@@ -3,7 +3,10 @@
 #include "VoucherSchema.h"
 #include "VoucherStore.h"
 
+#include <sqlite3.h>
+
 #include <QHash>
+#include <QPair>
 
 #include <algorithm>
 
@@ -306,11 +309,13 @@ QString flushScopeCondition(const FlushScope &scope)
     return scope.isEverything() ? QStringLiteral("1") : QStringLiteral("tnetwork = ?2 AND indexrt = ?3");
 }
 
-// True for a slot that holds a voucher the flush removes.
+// True for a slot that holds a voucher the flush removes. The "+" keeps the
+// slot status indexes out of the plan: one range of the batch's rows index
+// is cheaper than joining one list of row ids per slot.
 QString flushHit(const FlushScope &scope, int slot)
 {
     const QString s = slotSuffix(slot);
-    QString hit = QStringLiteral("(counta%1 > 0 AND pstatus%1 = ?1").arg(s);
+    QString hit = QStringLiteral("(+counta%1 > 0 AND +pstatus%1 = ?1").arg(s);
     if (!scope.denomination.isEmpty())
         hit += QStringLiteral(" AND denom%1 = ?4").arg(s);
     return hit + QLatin1Char(')');
@@ -364,40 +369,110 @@ QString flushEmptyStatement(Table table, const FlushScope &scope)
              anyFlushHit(table, scope));
 }
 
-// The vouchers of the print state within scope, from the tally.
-qint64 tallyWithin(db::Connection &connection, const QString &status, const FlushScope &scope)
-{
-    const QString column = isStatus(status, kPrinted) ? QStringLiteral("printed") : QStringLiteral("unused");
-    if (scope.isEverything())
-        return connection.scalar(QStringLiteral("SELECT IFNULL(sum(%1), 0) FROM VoucherTally").arg(column))
-            .toLongLong();
-    return connection
-        .scalar(QStringLiteral("SELECT IFNULL(sum(%1), 0) FROM VoucherTally WHERE tnetwork=? AND indexrt=?").arg(column),
-                {scope.network, scope.batch})
-        .toLongLong();
-}
-
-// Takes the PINs of the vouchers about to be flushed out of the register.
+// Takes the PINs of the vouchers about to be flushed out of the register,
+// in key order, so that each page of the register is visited once.
 void unregisterFlushed(db::Connection &connection, const FlushScope &scope, const db::Params &params)
 {
     QString columns = QStringLiteral("tnetwork");
     for (int slot = 0; slot < 2; ++slot)
         columns += QStringLiteral(", %1, RPin%2").arg(flushHit(scope, slot), slotSuffix(slot));
+    QVector<QPair<QString, QByteArray>> keys;
     db::Cursor rows(connection,
                     QStringLiteral("SELECT %1 FROM LoadedPin WHERE %2 AND %3")
                         .arg(columns, flushScopeCondition(scope), anyFlushHit(Table::LoadedPin, scope)),
                     params);
+    while (rows.next()) {
+        for (int slot = 0; slot < 2; ++slot)
+            if (rows.integer(1 + slot * 2) != 0)
+                keys.append({rows.text(0), schema::pinKey(rows.text(2 + slot * 2))});
+    }
+    std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) {
+        const int byNetwork = a.first.compare(b.first, Qt::CaseInsensitive);
+        return byNetwork != 0 ? byNetwork < 0 : a.second < b.second;
+    });
     loading::PreparedStatement forget(connection,
                                       QStringLiteral("DELETE FROM PinRegister WHERE tnetwork=? AND pinkey=?"));
-    while (rows.next()) {
-        forget.bind(1, rows.text(0));
-        for (int slot = 0; slot < 2; ++slot) {
-            if (rows.integer(1 + slot * 2) == 0)
-                continue;
-            forget.bindBlob(2, schema::pinKey(rows.text(2 + slot * 2)));
-            forget.run();
+    for (const auto &key : std::as_const(keys)) {
+        forget.bind(1, key.first);
+        forget.bindBlob(2, key.second);
+        forget.run();
+    }
+}
+
+// The connection's settings while a flush runs, restored afterwards:
+// - a large page cache, so that the pages it changes stay in memory until
+//   the commit instead of being written (and the journal synced) part-way;
+// - the tally's triggers off: the flush subtracts what it removes from the
+//   tally itself, once per batch instead of twice per row;
+// - for printed stock, freed space is not overwritten: those PINs have left
+//   the program on paper already (the file stays encrypted as a whole).
+//   Unprinted PINs are still money, and their space is wiped as always.
+class FlushSettings {
+public:
+    FlushSettings(db::Connection &connection, bool wipeFreedSpace)
+        : m_connection(connection),
+          m_cacheSize(connection.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong()),
+          m_secureDelete(connection.scalar(QStringLiteral("PRAGMA secure_delete")).toLongLong())
+    {
+        m_connection.execute(QStringLiteral("PRAGMA cache_size=-262144"));
+        m_connection.execute(QStringLiteral("PRAGMA secure_delete=%1").arg(wipeFreedSpace ? 1 : 0));
+        sqlite3_db_config(m_connection.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &m_triggers);
+        sqlite3_db_config(m_connection.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    }
+    ~FlushSettings()
+    {
+        sqlite3_db_config(m_connection.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, m_triggers, nullptr);
+        try {
+            m_connection.execute(QStringLiteral("PRAGMA secure_delete=%1").arg(m_secureDelete));
+            m_connection.execute(QStringLiteral("PRAGMA cache_size=%1").arg(m_cacheSize));
+        } catch (const db::DbError &) {
         }
     }
+    FlushSettings(const FlushSettings &) = delete;
+    FlushSettings &operator=(const FlushSettings &) = delete;
+
+private:
+    db::Connection &m_connection;
+    qint64 m_cacheSize;
+    qint64 m_secureDelete;
+    int m_triggers = 1;
+};
+
+// What a flush takes out of the tally: the vouchers it removes from
+// LoadedPin, per batch and load state, read before the rows change.
+struct TallyChange {
+    QString network, batch, lstatus;
+    qint64 removed = 0;
+};
+
+QVector<TallyChange> flushTallyChanges(db::Connection &connection, const QString &column, const FlushScope &scope,
+                                       const db::Params &params)
+{
+    QVector<TallyChange> changes;
+    if (scope.denomination.isEmpty()) {
+        // Every voucher of the print state within scope goes: the tally
+        // already holds their counts.
+        QString sql = QStringLiteral("SELECT tnetwork, indexrt, lstatus, %1 FROM VoucherTally WHERE %1 > 0").arg(column);
+        db::Params where;
+        if (!scope.isEverything()) {
+            sql += QStringLiteral(" AND tnetwork=? AND indexrt=?");
+            where << scope.network << scope.batch;
+        }
+        db::Cursor rows(connection, sql, where);
+        while (rows.next())
+            changes.append({rows.text(0), rows.text(1), rows.text(2), rows.integer(3)});
+        return changes;
+    }
+    db::Cursor rows(connection,
+                    QStringLiteral("SELECT IFNULL(tnetwork, ''), IFNULL(indexrt, ''), IFNULL(lstatus, ''),"
+                                   " sum((CASE WHEN %1 THEN 1 ELSE 0 END) + (CASE WHEN %2 THEN 1 ELSE 0 END))"
+                                   " FROM LoadedPin WHERE %3 AND %4 GROUP BY 1, 2, 3")
+                        .arg(flushHit(scope, 0), flushHit(scope, 1), flushScopeCondition(scope),
+                             anyFlushHit(Table::LoadedPin, scope)),
+                    params);
+    while (rows.next())
+        changes.append({rows.text(0), rows.text(1), rows.text(2), rows.integer(3)});
+    return changes;
 }
 
 } // namespace
@@ -729,6 +804,9 @@ void takeBack(db::Connection &connection, const MarkReceipt &receipt)
 
 qint64 flush(db::Connection &connection, const QString &status, const FlushScope &scope)
 {
+    const bool unprinted = isStatus(status, kUnused);
+    if (!unprinted && !isStatus(status, kPrinted))
+        throw db::DbError(QStringLiteral("Only unprinted or printed vouchers can be flushed."));
     if (!scope.isEverything() && scope.batch.isEmpty())
         throw db::DbError(QStringLiteral("No batch was named for the flush."));
     // Each statement binds as many values as its highest parameter.
@@ -738,15 +816,25 @@ qint64 flush(db::Connection &connection, const QString &status, const FlushScope
         if (!scope.denomination.isEmpty())
             params << scope.denomination;
     }
+    FlushSettings settings(connection, unprinted);
     db::Transaction transaction(connection);
-    const qint64 before = tallyWithin(connection, status, scope);
-    if (isStatus(status, kUnused))
+    const QString column = unprinted ? QStringLiteral("unused") : QStringLiteral("printed");
+    const QVector<TallyChange> changes = flushTallyChanges(connection, column, scope, params);
+    if (unprinted)
         unregisterFlushed(connection, scope, params);
     for (Table table : kTables) {
         connection.execute(flushDeleteStatement(table, scope), params);
         connection.execute(flushEmptyStatement(table, scope), params);
     }
-    const qint64 removed = before - tallyWithin(connection, status, scope);
+    qint64 removed = 0;
+    for (const TallyChange &change : changes) {
+        connection.execute(QStringLiteral("UPDATE VoucherTally SET %1 = %1 - ? WHERE tnetwork=? AND indexrt=?"
+                                          " AND lstatus=?")
+                               .arg(column),
+                           {change.removed, change.network, change.batch, change.lstatus});
+        removed += change.removed;
+    }
+    connection.execute(QStringLiteral("DELETE FROM VoucherTally WHERE unused = 0 AND printed = 0"));
     transaction.commit();
     return removed;
 }

@@ -3,7 +3,8 @@
 #include "AppDb.h"
 
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/core_names.h>
+#include <openssl/params.h>
 
 #include <QFile>
 
@@ -135,21 +136,57 @@ void upgrade(db::Connection &connection)
     transaction.commit();
 }
 
-QByteArray pinKey(const QString &pin)
-{
-    static const QByteArray key = [] {
+namespace {
+
+// The register's HMAC-SHA256 with its key set once: a load or a flush keys
+// many thousands of PINs, and setting the key up for each costs more than
+// the hash itself.
+class PinKeyer {
+public:
+    PinKeyer()
+    {
         const QByteArray secret = QByteArrayLiteral("cardmill pin register\n") + app::databasePassword().toUtf8();
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int size = 0;
         EVP_Digest(secret.constData(), size_t(secret.size()), digest, &size, EVP_sha256(), nullptr);
-        return QByteArray(reinterpret_cast<const char *>(digest), int(size));
-    }();
-    const QByteArray text = pin.trimmed().toUpper().toUtf8();
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    HMAC(EVP_sha256(), key.constData(), int(key.size()), reinterpret_cast<const unsigned char *>(text.constData()),
-         size_t(text.size()), mac, &size);
-    return QByteArray(reinterpret_cast<const char *>(mac), 16);
+        m_mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+        m_ctx = m_mac ? EVP_MAC_CTX_new(m_mac) : nullptr;
+        char sha256[] = "SHA256";
+        const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", sha256, 0), OSSL_PARAM_construct_end()};
+        m_ready = m_ctx && EVP_MAC_init(m_ctx, digest, size, params) == 1;
+    }
+    ~PinKeyer()
+    {
+        EVP_MAC_CTX_free(m_ctx);
+        EVP_MAC_free(m_mac);
+    }
+    PinKeyer(const PinKeyer &) = delete;
+    PinKeyer &operator=(const PinKeyer &) = delete;
+
+    QByteArray key(const QByteArray &text)
+    {
+        unsigned char mac[EVP_MAX_MD_SIZE];
+        size_t size = 0;
+        // A null key starts a new hash with the key already set.
+        if (!m_ready || EVP_MAC_init(m_ctx, nullptr, 0, nullptr) != 1
+            || EVP_MAC_update(m_ctx, reinterpret_cast<const unsigned char *>(text.constData()), size_t(text.size())) != 1
+            || EVP_MAC_final(m_ctx, mac, &size, sizeof mac) != 1 || size < 16)
+            throw db::DbError(QStringLiteral("The PIN register's hash is not available."));
+        return QByteArray(reinterpret_cast<const char *>(mac), 16);
+    }
+
+private:
+    EVP_MAC *m_mac = nullptr;
+    EVP_MAC_CTX *m_ctx = nullptr;
+    bool m_ready = false;
+};
+
+} // namespace
+
+QByteArray pinKey(const QString &pin)
+{
+    thread_local PinKeyer keyer;
+    return keyer.key(pin.trimmed().toUpper().toUtf8());
 }
 
 } // namespace schema

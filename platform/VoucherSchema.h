@@ -29,7 +29,8 @@ int version(db::Connection &connection);
 void upgrade(db::Connection &connection);
 
 // The keyed hash (16 bytes) under which a PIN is registered: never the PIN
-// itself. Blanks around the PIN and letter case do not count.
+// itself. Blanks around the PIN and letter case do not count. Throws
+// db::DbError when the hash cannot be computed.
 QByteArray pinKey(const QString &pin);
 
 } // namespace schema

@@ -87,6 +87,7 @@ TEST_F(Flush, RemovesExactlyTheVouchersOfItsStateAndScope)
                       + ledger::printedCount(*connection, S("GLO")),
                   after.filter(S("|Printed|")).size());
         EXPECT_EQ(count(S("SELECT IFNULL(sum(unused), 0) FROM VoucherTally")), after.filter(S("|Unused|")).size());
+        expectTallyRight(folder());
         // No row is left without a voucher.
         for (ledger::Table table : ledger::kTables) {
             QStringList empty;
@@ -144,6 +145,7 @@ TEST_F(Flush, UnusedVouchersOfAPartlyPrintedBatchStayPrintable)
     printRange(folder(), S("MTN"), S("B"), 5, 5);
     printRange(folder(), S("MTN"), S("B"), 8, 10);
     EXPECT_EQ(flush(ledger::kPrinted, ledger::FlushScope::batchOf(S("MTN"), S("B"))), 7);
+    expectTallyRight(folder());
 
     const QList<qint64> unused = {4, 6, 7, 11, 12, 13};
     auto connection = folder().connect();
@@ -200,6 +202,7 @@ TEST_F(Flush, ADenominationNarrowsTheScope)
     const QStringList left = vouchers(folder());
     EXPECT_EQ(left.size(), 3);
     EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE denom='200' OR denom1='200'")), 0);
+    expectTallyRight(folder());
 }
 
 // A flush of printed stock keeps the flushed PINs' keys: loading the file
@@ -256,13 +259,17 @@ TEST_F(Flush, AFailureLeavesEveryTableAsItWas)
     const QStringList before = vouchers(folder());
     const qint64 keys = count(S("SELECT count(*) FROM PinRegister"));
     const QString tally = folder().scalar(S("SELECT group_concat(tnetwork || indexrt || unused || printed) FROM VoucherTally")).toString();
-    folder().exec(S("CREATE TRIGGER refuse BEFORE DELETE ON LoadedPin_Suppl_2 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    // The widest table becomes a view: writing to it fails once LoadedPin
+    // and LoadedPin_Suppl have changed.
+    folder().exec(S("CREATE TABLE Suppl2Rows AS SELECT * FROM LoadedPin_Suppl_2"));
+    folder().exec(S("DROP TABLE LoadedPin_Suppl_2"));
+    folder().exec(S("CREATE VIEW LoadedPin_Suppl_2 AS SELECT * FROM Suppl2Rows"));
     for (const QString &status : {ledger::kUnused, ledger::kPrinted}) {
         try {
             flush(status, ledger::FlushScope::batchOf(S("MTN"), S("B")));
             ADD_FAILURE() << "the flush did not fail";
         } catch (const db::DbError &error) {
-            EXPECT_EQ(error.description(), S("disk full"));
+            EXPECT_TRUE(error.description().contains(S("view"))) << error.description().toStdString();
         }
         EXPECT_EQ(vouchers(folder()), before);
         EXPECT_EQ(count(S("SELECT count(*) FROM PinRegister")), keys);
@@ -308,6 +315,33 @@ TEST_F(Flush, AKilledFlushLeavesEveryTableAsItWas)
         EXPECT_EQ(ledger::printedCount(*connection, S("MTN")), 2999);
         EXPECT_EQ(ledger::unprintedCount(*connection, S("MTN")), 3001);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The connection a flush ran on is as it was: its triggers keep the tally
+// again, and its cache and wiping settings are back, after a flush that
+// worked and after one that failed.
+TEST_F(Flush, TheConnectionIsAsItWasAfterwards)
+{
+    ASSERT_EQ(loadBatch(folder(), S("MTN"), S("B"), 9), 9);
+    printRange(folder(), S("MTN"), S("B"), 1, 2);
+    auto connection = folder().connect();
+    const QVariant cache = connection->scalar(S("PRAGMA cache_size"));
+    const QVariant wipe = connection->scalar(S("PRAGMA secure_delete"));
+    EXPECT_EQ(ledger::flush(*connection, ledger::kPrinted, ledger::FlushScope::batchOf(S("MTN"), S("B"))), 2);
+    EXPECT_THROW(ledger::flush(*connection, S("Nil"), ledger::FlushScope::everything()), db::DbError);
+    EXPECT_THROW(ledger::flush(*connection, ledger::kUnused, ledger::FlushScope::batchOf(S("MTN"), QString())),
+                 db::DbError);
+    EXPECT_EQ(connection->scalar(S("PRAGMA cache_size")), cache);
+    EXPECT_EQ(connection->scalar(S("PRAGMA secure_delete")), wipe);
+    ledger::VoucherSet set;
+    set.add(S("MTN"), S("B"), {3, 4, 5});
+    ledger::markPrinted(*connection, set, S("Ada"));
+    EXPECT_EQ(ledger::printedCount(*connection, S("MTN")), 3);
+    expectTallyRight(folder());
 }
 
 } // namespace

@@ -95,6 +95,27 @@ inline QStringList vouchers(const testing_support::TempAppFolder &folder)
     return loaded;
 }
 
+// The tally as it stands, and as a count of LoadedPin's vouchers gives it.
+inline void expectTallyRight(const testing_support::TempAppFolder &folder)
+{
+    auto connection = folder.connect();
+    const QString kept =
+        connection
+            ->scalar(S("SELECT group_concat(line, ';') FROM (SELECT tnetwork || '/' || indexrt || '/' || lstatus || '/'"
+                       " || unused || '/' || printed AS line FROM VoucherTally ORDER BY 1)"))
+            .toString();
+    const QString counted =
+        connection
+            ->scalar(S("SELECT group_concat(line, ';') FROM (SELECT net || '/' || batch || '/' || ls || '/' || u || '/'"
+                       " || p AS line FROM (SELECT net, batch, ls, sum(st = 'Unused') AS u, sum(st = 'Printed') AS p"
+                       " FROM (SELECT IFNULL(tnetwork, '') AS net, IFNULL(indexrt, '') AS batch,"
+                       " IFNULL(lstatus, '') AS ls, pstatus AS st FROM LoadedPin WHERE counta > 0"
+                       " UNION ALL SELECT IFNULL(tnetwork, ''), IFNULL(indexrt, ''), IFNULL(lstatus, ''), pstatus1"
+                       " FROM LoadedPin WHERE counta1 > 0) GROUP BY net, batch, ls HAVING u + p > 0) ORDER BY 1)"))
+            .toString();
+    EXPECT_EQ(kept, counted);
+}
+
 // The vouchers of a list that do not match network, batch or status (an
 // empty criterion matches everything).
 inline QStringList without(const QStringList &list, const QString &network, const QString &batch,
