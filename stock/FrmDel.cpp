@@ -55,6 +55,8 @@ int FrmDel::openFor(const QString &mode, const QString &heading, QWidget *owner)
     FrmDel &window = instance();
     window.Label4()->setText(mode);
     window.Label1()->setText(heading);
+    if (owner && window.parentWidget() != owner)
+        window.setParent(owner, window.windowFlags());
     return win::runModal(&window, owner);
 }
 

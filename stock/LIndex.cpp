@@ -48,7 +48,10 @@ void LIndex::dropInstance()
 
 int LIndex::openFor(QWidget *owner)
 {
-    return win::runModal(&instance(), owner);
+    LIndex &window = instance();
+    if (owner && window.parentWidget() != owner)
+        window.setParent(owner, window.windowFlags());
+    return win::runModal(&window, owner);
 }
 
 LIndex::LIndex()
