@@ -20,36 +20,6 @@ constexpr int kDenominationRole = Qt::UserRole + 1;
 
 } // namespace
 
-QPointer<FrmDel> FrmDel::s_instance;
-
-FrmDel &FrmDel::instance()
-{
-    if (!s_instance)
-        s_instance = new FrmDel;
-    return *s_instance;
-}
-
-bool FrmDel::isLoaded()
-{
-    return !s_instance.isNull();
-}
-
-void FrmDel::unload()
-{
-    FrmDel *window = s_instance.data();
-    s_instance.clear();
-    if (window) {
-        window->hide();
-        window->deleteLater();
-    }
-}
-
-void FrmDel::dropInstance()
-{
-    delete s_instance.data();
-    s_instance.clear();
-}
-
 int FrmDel::openFor(const QString &mode, const QString &heading, QWidget *owner)
 {
     FrmDel &window = instance();
@@ -103,10 +73,7 @@ QLabel *FrmDel::Label1() const
 
 void FrmDel::reject()
 {
-    if (s_instance == this)
-        unload();
-    else
-        hide();
+    unload();
 }
 
 bool FrmDel::loadedMode() const

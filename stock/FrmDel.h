@@ -3,8 +3,9 @@
 // mode word into Label4 and the heading into Label1, then shows it modally.
 #pragma once
 
+#include "DefaultInstance.h"
+
 #include <QDialog>
-#include <QPointer>
 
 #include <memory>
 
@@ -14,18 +15,12 @@ namespace Ui {
 class FrmDel;
 }
 
-class FrmDel : public QDialog {
+class FrmDel : public QDialog, public shell::DefaultInstance<FrmDel> {
     Q_OBJECT
 
 public:
-    // The default instance, loaded on first touch.
-    static FrmDel &instance();
-    static bool isLoaded();
-    // Unloads the window: hidden at once (its modal run returns) and
-    // destroyed once control is back in the event loop.
-    static void unload();
-    // Destroys the instance at once (tests).
-    static void dropInstance();
+    FrmDel();
+    ~FrmDel() override;
 
     // Writes the mode word ("Loaded" or "Printed") into Label4 and the
     // heading into Label1, then shows the window modally over owner; owner's
@@ -55,14 +50,10 @@ public slots:
     void reject() override;
 
 private:
-    FrmDel();
-    ~FrmDel() override;
-
     bool loadedMode() const;
     QString status() const;
     void refuse(const QString &message, QWidget *focus);
 
-    static QPointer<FrmDel> s_instance;
     std::unique_ptr<Ui::FrmDel> ui;
     bool m_refilling = false;
 };

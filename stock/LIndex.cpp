@@ -16,36 +16,6 @@ constexpr int kTwipsPerPixel = 15;
 
 } // namespace
 
-QPointer<LIndex> LIndex::s_instance;
-
-LIndex &LIndex::instance()
-{
-    if (!s_instance)
-        s_instance = new LIndex;
-    return *s_instance;
-}
-
-bool LIndex::isLoaded()
-{
-    return !s_instance.isNull();
-}
-
-void LIndex::unload()
-{
-    LIndex *window = s_instance.data();
-    s_instance.clear();
-    if (window) {
-        window->hide();
-        window->deleteLater();
-    }
-}
-
-void LIndex::dropInstance()
-{
-    delete s_instance.data();
-    s_instance.clear();
-}
-
 int LIndex::openFor(QWidget *owner)
 {
     LIndex &window = instance();
@@ -80,10 +50,7 @@ LIndex::~LIndex() = default;
 
 void LIndex::reject()
 {
-    if (s_instance == this)
-        unload();
-    else
-        hide();
+    unload();
 }
 
 void LIndex::Form_Activate()

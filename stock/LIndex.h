@@ -2,9 +2,10 @@
 // denomination, load date and time, printer and re-printer. Read only.
 #pragma once
 
+#include "DefaultInstance.h"
+
 #include <QDialog>
 #include <QIcon>
-#include <QPointer>
 
 #include <memory>
 
@@ -16,18 +17,12 @@ namespace stock {
 struct BatchLine;
 }
 
-class LIndex : public QDialog {
+class LIndex : public QDialog, public shell::DefaultInstance<LIndex> {
     Q_OBJECT
 
 public:
-    // The default instance, loaded on first touch.
-    static LIndex &instance();
-    static bool isLoaded();
-    // Unloads the window: hidden at once (its modal run returns) and
-    // destroyed once control is back in the event loop.
-    static void unload();
-    // Destroys the instance at once (tests).
-    static void dropInstance();
+    LIndex();
+    ~LIndex() override;
 
     // Shows the window modally over owner; owner's activation (its stock
     // recount) runs when it closes.
@@ -43,10 +38,6 @@ public slots:
     void reject() override;
 
 private:
-    LIndex();
-    ~LIndex() override;
-
-    static QPointer<LIndex> s_instance;
     std::unique_ptr<Ui::LIndex> ui;
     QIcon m_icon; // the picture beside each batch reference
 };

@@ -16,7 +16,7 @@ namespace {
 
 class ReferenceList : public ::testing::Test {
 protected:
-    void TearDown() override { LIndex::dropInstance(); }
+    void TearDown() override { LIndex::destroyInstance(); }
 
     LIndex &open()
     {

@@ -39,8 +39,8 @@ protected:
     }
     void TearDown() override
     {
-        FrmDel::dropInstance();
-        LIndex::dropInstance();
+        FrmDel::destroyInstance();
+        LIndex::destroyInstance();
         Form2::destroyInstance();
         Form2::state() = {};
         app::AppRecordset().close();
