@@ -392,8 +392,12 @@ void unregisterFlushed(db::Connection &connection, const FlushScope &scope, cons
     });
     loading::PreparedStatement forget(connection,
                                       QStringLiteral("DELETE FROM PinRegister WHERE tnetwork=? AND pinkey=?"));
+    QString network;
     for (const auto &key : std::as_const(keys)) {
-        forget.bind(1, key.first);
+        if (network.isNull() || key.first != network) {
+            network = key.first;
+            forget.bind(1, network);
+        }
         forget.bindBlob(2, key.second);
         forget.run();
     }
@@ -403,19 +407,18 @@ void unregisterFlushed(db::Connection &connection, const FlushScope &scope, cons
 // - a large page cache, so that the pages it changes stay in memory until
 //   the commit instead of being written (and the journal synced) part-way;
 // - the tally's triggers off: the flush subtracts what it removes from the
-//   tally itself, once per batch instead of twice per row;
-// - for printed stock, freed space is not overwritten: those PINs have left
-//   the program on paper already (the file stays encrypted as a whole).
-//   Unprinted PINs are still money, and their space is wiped as always.
+//   tally itself, once per batch instead of several times per row;
+// - freed space wiped only where unprinted PINs lay: those are still money.
+//   Printed PINs have left the program on paper already, and the register
+//   holds keyed hashes only (the file stays encrypted as a whole).
 class FlushSettings {
 public:
-    FlushSettings(db::Connection &connection, bool wipeFreedSpace)
+    explicit FlushSettings(db::Connection &connection)
         : m_connection(connection),
           m_cacheSize(connection.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong()),
           m_secureDelete(connection.scalar(QStringLiteral("PRAGMA secure_delete")).toLongLong())
     {
         m_connection.execute(QStringLiteral("PRAGMA cache_size=-262144"));
-        m_connection.execute(QStringLiteral("PRAGMA secure_delete=%1").arg(wipeFreedSpace ? 1 : 0));
         sqlite3_db_config(m_connection.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &m_triggers);
         sqlite3_db_config(m_connection.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     }
@@ -430,6 +433,12 @@ public:
     }
     FlushSettings(const FlushSettings &) = delete;
     FlushSettings &operator=(const FlushSettings &) = delete;
+
+    // Whether the space of what is deleted next is overwritten.
+    void wipeFreedSpace(bool wipe)
+    {
+        m_connection.execute(QStringLiteral("PRAGMA secure_delete=%1").arg(wipe ? 1 : 0));
+    }
 
 private:
     db::Connection &m_connection;
@@ -816,22 +825,31 @@ qint64 flush(db::Connection &connection, const QString &status, const FlushScope
         if (!scope.denomination.isEmpty())
             params << scope.denomination;
     }
-    FlushSettings settings(connection, unprinted);
+    FlushSettings settings(connection);
     db::Transaction transaction(connection);
     const QString column = unprinted ? QStringLiteral("unused") : QStringLiteral("printed");
     const QVector<TallyChange> changes = flushTallyChanges(connection, column, scope, params);
-    if (unprinted)
+    if (unprinted) {
+        settings.wipeFreedSpace(false);
         unregisterFlushed(connection, scope, params);
+    }
+    settings.wipeFreedSpace(unprinted);
     for (Table table : kTables) {
         connection.execute(flushDeleteStatement(table, scope), params);
         connection.execute(flushEmptyStatement(table, scope), params);
     }
     qint64 removed = 0;
+    // Without printed vouchers a batch has no highest printed number; where
+    // some stay, the highest may have gone, and is read again when needed.
+    const QString subtract =
+        unprinted ? QStringLiteral("UPDATE VoucherTally SET unused = unused - ?1"
+                                   " WHERE tnetwork = ?2 AND indexrt = ?3 AND lstatus = ?4")
+                  : QStringLiteral("UPDATE VoucherTally SET printed = printed - ?1,"
+                                   " hiprinted = CASE WHEN printed = ?1 THEN NULL ELSE hiprinted END,"
+                                   " hiknown = CASE WHEN printed = ?1 THEN 1 ELSE 0 END"
+                                   " WHERE tnetwork = ?2 AND indexrt = ?3 AND lstatus = ?4");
     for (const TallyChange &change : changes) {
-        connection.execute(QStringLiteral("UPDATE VoucherTally SET %1 = %1 - ? WHERE tnetwork=? AND indexrt=?"
-                                          " AND lstatus=?")
-                               .arg(column),
-                           {change.removed, change.network, change.batch, change.lstatus});
+        connection.execute(subtract, {change.removed, change.network, change.batch, change.lstatus});
         removed += change.removed;
     }
     connection.execute(QStringLiteral("DELETE FROM VoucherTally WHERE unused = 0 AND printed = 0"));

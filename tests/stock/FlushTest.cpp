@@ -198,11 +198,18 @@ TEST_F(Flush, ADenominationNarrowsTheScope)
         request.started = QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9));
         ASSERT_EQ(loading::runLoadPass(*connection, reader, request).stored, 6);
     }
-    EXPECT_EQ(flush(ledger::kUnused, ledger::FlushScope::batchOf(S("AIRTEL"), S("M"), S("200"))), 3);
+    // Vouchers 1..3 are of N100, 4..6 of N200; 2..5 are printed.
+    printRange(folder(), S("AIRTEL"), S("M"), 2, 5);
+    EXPECT_EQ(flush(ledger::kPrinted, ledger::FlushScope::batchOf(S("AIRTEL"), S("M"), S("200"))), 2);
+    expectTallyRight(folder());
+    auto connection = folder().connect();
+    EXPECT_EQ(ledger::batchFigures(*connection, S("AIRTEL"), S("M")).highestPrinted.toLongLong(), 3);
+    EXPECT_EQ(flush(ledger::kUnused, ledger::FlushScope::batchOf(S("AIRTEL"), S("M"), S("200"))), 1);
     const QStringList left = vouchers(folder());
     EXPECT_EQ(left.size(), 3);
     EXPECT_EQ(count(S("SELECT count(*) FROM LoadedPin WHERE denom='200' OR denom1='200'")), 0);
     expectTallyRight(folder());
+    EXPECT_EQ(ledger::printedCount(*connection, S("AIRTEL")), 2);
 }
 
 // A flush of printed stock keeps the flushed PINs' keys: loading the file

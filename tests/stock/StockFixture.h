@@ -95,24 +95,41 @@ inline QStringList vouchers(const testing_support::TempAppFolder &folder)
     return loaded;
 }
 
-// The tally as it stands, and as a count of LoadedPin's vouchers gives it.
+// The tally as it stands, and as a count of LoadedPin's vouchers gives it:
+// per batch and load state, the unprinted and printed vouchers and, where
+// the tally says it knows it, the highest printed number.
 inline void expectTallyRight(const testing_support::TempAppFolder &folder)
 {
     auto connection = folder.connect();
-    const QString kept =
-        connection
-            ->scalar(S("SELECT group_concat(line, ';') FROM (SELECT tnetwork || '/' || indexrt || '/' || lstatus || '/'"
-                       " || unused || '/' || printed AS line FROM VoucherTally ORDER BY 1)"))
-            .toString();
-    const QString counted =
-        connection
-            ->scalar(S("SELECT group_concat(line, ';') FROM (SELECT net || '/' || batch || '/' || ls || '/' || u || '/'"
-                       " || p AS line FROM (SELECT net, batch, ls, sum(st = 'Unused') AS u, sum(st = 'Printed') AS p"
-                       " FROM (SELECT IFNULL(tnetwork, '') AS net, IFNULL(indexrt, '') AS batch,"
-                       " IFNULL(lstatus, '') AS ls, pstatus AS st FROM LoadedPin WHERE counta > 0"
-                       " UNION ALL SELECT IFNULL(tnetwork, ''), IFNULL(indexrt, ''), IFNULL(lstatus, ''), pstatus1"
-                       " FROM LoadedPin WHERE counta1 > 0) GROUP BY net, batch, ls HAVING u + p > 0) ORDER BY 1)"))
-            .toString();
+    QStringList kept;
+    db::Cursor tally(*connection, S("SELECT tnetwork, indexrt, lstatus, unused, printed, hiprinted, hiknown"
+                                    " FROM VoucherTally ORDER BY 1, 2, 3"));
+    while (tally.next())
+        kept << QStringLiteral("%1/%2/%3/%4/%5/%6")
+                    .arg(tally.text(0), tally.text(1), tally.text(2))
+                    .arg(tally.integer(3))
+                    .arg(tally.integer(4))
+                    .arg(tally.integer(6) ? QString::number(tally.integer(5)) : S("?"));
+    QStringList counted;
+    db::Cursor count(*connection,
+                     S("SELECT net, batch, ls, sum(st = 'Unused'), sum(st = 'Printed'),"
+                       " max(CASE WHEN st = 'Printed' THEN n ELSE 0 END) FROM ("
+                       " SELECT IFNULL(tnetwork, '') AS net, IFNULL(indexrt, '') AS batch, IFNULL(lstatus, '') AS ls,"
+                       " pstatus AS st, counta AS n FROM LoadedPin WHERE counta > 0"
+                       " UNION ALL SELECT IFNULL(tnetwork, ''), IFNULL(indexrt, ''), IFNULL(lstatus, ''), pstatus1,"
+                       " counta1 FROM LoadedPin WHERE counta1 > 0)"
+                       " GROUP BY net, batch, ls HAVING sum(st = 'Unused') + sum(st = 'Printed') > 0 ORDER BY 1, 2, 3"));
+    while (count.next()) {
+        const QString line = QStringLiteral("%1/%2/%3/%4/%5/")
+                                 .arg(count.text(0), count.text(1), count.text(2))
+                                 .arg(count.integer(3))
+                                 .arg(count.integer(4));
+        // A highest printed number the tally does not claim to know is not
+        // compared.
+        const int at = int(counted.size());
+        const bool unknown = at < kept.size() && kept.at(at).endsWith(S("/?")) && kept.at(at).startsWith(line);
+        counted << line + (unknown ? S("?") : QString::number(count.integer(5)));
+    }
     EXPECT_EQ(kept, counted);
 }
 
