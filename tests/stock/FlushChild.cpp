@@ -35,8 +35,9 @@ int main(int argc, char **argv)
     app::setAppFolder(QString::fromLocal8Bit(argv[1]));
     db::Connection connection;
     connection.open(app::databasePath(), app::databasePassword());
-    // A small page cache: changed pages reach the file before the commit.
-    connection.execute(QStringLiteral("PRAGMA cache_size=20"));
+    // Little memory for pages: changed pages reach the file before the
+    // commit, whatever cache the flush asks for.
+    sqlite3_soft_heap_limit64(256 * 1024);
     g_rows = std::atoi(argv[5]);
     sqlite3_progress_handler(connection.handle(), 100, progress, connection.handle());
     ledger::flush(connection, QString::fromLocal8Bit(argv[4]),

@@ -4,6 +4,7 @@
 #include "StockFixture.h"
 #include "VoucherSchema.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -296,6 +297,8 @@ TEST_F(Flush, AKilledFlushLeavesEveryTableAsItWas)
         printRange(folder(), S("MTN"), S("BIG"), 1, 2999);
         const QStringList before = vouchers(folder());
         const qint64 keys = count(S("SELECT count(*) FROM PinRegister"));
+        const QString file = folder().file(app::kDatabaseFile);
+        const QByteArray unflushed = testing_support::readBytes(file);
 
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -315,6 +318,10 @@ TEST_F(Flush, AKilledFlushLeavesEveryTableAsItWas)
         ASSERT_TRUE(child.waitForFinished());
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
         EXPECT_FALSE(output.contains("done")) << output.toStdString();
+        // Changed pages had reached the file, and the journal to undo them
+        // is there.
+        EXPECT_NE(testing_support::readBytes(file), unflushed);
+        EXPECT_TRUE(QFile::exists(file + S("-journal")));
 
         EXPECT_EQ(vouchers(folder()), before);
         EXPECT_EQ(count(S("SELECT count(*) FROM PinRegister")), keys);
