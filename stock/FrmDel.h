@@ -3,7 +3,7 @@
 // mode word into Label4 and the heading into Label1, then shows it modally.
 #pragma once
 
-#include "DefaultInstance.h"
+#include "WindowInstance.h"
 
 #include <QDialog>
 
@@ -15,7 +15,7 @@ namespace Ui {
 class FrmDel;
 }
 
-class FrmDel : public QDialog, public shell::DefaultInstance<FrmDel> {
+class FrmDel : public QDialog, public win::DefaultInstance<FrmDel> {
     Q_OBJECT
 
 public:

@@ -2,7 +2,7 @@
 // denomination, load date and time, printer and re-printer. Read only.
 #pragma once
 
-#include "DefaultInstance.h"
+#include "WindowInstance.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -17,7 +17,7 @@ namespace stock {
 struct BatchLine;
 }
 
-class LIndex : public QDialog, public shell::DefaultInstance<LIndex> {
+class LIndex : public QDialog, public win::DefaultInstance<LIndex> {
     Q_OBJECT
 
 public:
