@@ -107,13 +107,16 @@ QVariant highestPrintedOf(db::Connection &connection, const QString &network, co
 {
     QVariant known;
     bool stale = false;
+    // A row without printed vouchers has no highest printed number,
+    // whatever it last held.
     db::Cursor tally(connection,
-                     QStringLiteral("SELECT hiprinted, hiknown FROM VoucherTally WHERE tnetwork=? AND indexrt=?"),
+                     QStringLiteral("SELECT hiprinted, hiknown FROM VoucherTally WHERE tnetwork=? AND indexrt=?"
+                                    " AND printed>0"),
                      {network, batch});
     while (tally.next()) {
         if (tally.integer(1) == 0)
             stale = true;
-        else if (!tally.isNull(0))
+        else if (!tally.isNull(0) && tally.integer(0) > 0)
             known = maxOf(known, tally.integer(0));
     }
     if (!stale)

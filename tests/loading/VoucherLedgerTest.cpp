@@ -254,3 +254,14 @@ TEST(VoucherSchema, ASecondVersionDatabaseGetsTheNewTallyAndKeepsItsRegister)
     ledger::markPrinted(*connection, setOf(S("AIRTEL"), S("A1"), {11, 12}), S("Ada"));
     EXPECT_EQ(ledger::latestFigures(*connection, S("AIRTEL")).highestPrinted.toInt(), 12);
 }
+
+TEST(VoucherLedger, StatusWordsCountInAnyLetterCase)
+{
+    TempAppFolder folder;
+    folder.exec(S("INSERT INTO LoadedPin (tnetwork, indexrt, lstatus, counta, pstatus, counta1, pstatus1)"
+                  " VALUES ('MTN', 'B1', 'latest', 1, 'unused', 2, 'PRINTED')"));
+    auto connection = folder.connect();
+    EXPECT_EQ(ledger::unprintedCount(*connection, S("mtn")), 1);
+    EXPECT_EQ(ledger::printedCount(*connection, S("MTN")), 1);
+    EXPECT_EQ(ledger::latestFigures(*connection, S("MTN")).highestPrinted.toInt(), 2);
+}
