@@ -93,11 +93,19 @@ PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const 
         VoucherWriter writer(connection, request.variant, values);
         // A PIN the network has stored before, in any batch, is never stored
         // again: loading one file twice would let each PIN be sold twice.
-        PreparedStatement registered(connection,
-                                     QStringLiteral("SELECT 1 FROM PinRegister WHERE tnetwork=? AND pinkey=?"));
-        PreparedStatement enrol(connection, QStringLiteral("INSERT INTO PinRegister (tnetwork, pinkey) VALUES (?, ?)"));
+        PreparedStatement registered(connection, QStringLiteral("SELECT 1 FROM PinRegister r WHERE r.tnetwork=?1"
+                                                                " AND r.pinkey=?2 AND NOT EXISTS (SELECT 1 FROM"
+                                                                " PinReleased x WHERE x.tnetwork=?1 AND x.pinkey=?2)"));
+        PreparedStatement enrol(connection,
+                                QStringLiteral("INSERT OR IGNORE INTO PinRegister (tnetwork, pinkey) VALUES (?, ?)"));
+        // A PIN that a flush of loaded stock released is registered again.
+        PreparedStatement reclaim(connection, QStringLiteral("DELETE FROM PinReleased WHERE tnetwork=? AND pinkey=?"));
+        const bool released =
+            !connection.scalar(QStringLiteral("SELECT 1 FROM PinReleased WHERE tnetwork=? LIMIT 1"), {request.network})
+                 .isNull();
         registered.bind(1, request.network);
         enrol.bind(1, request.network);
+        reclaim.bind(1, request.network);
         const bool items = readsItems(request.network);
         while (!reader.atEnd()) {
             const QString raw = items ? reader.readItem() : reader.readLine();
@@ -119,6 +127,10 @@ PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const 
             writer.store(number, *record);
             enrol.bindBlob(2, key);
             enrol.run();
+            if (released) {
+                reclaim.bindBlob(2, key);
+                reclaim.run();
+            }
             ++result.stored;
             if (request.progress)
                 request.progress(result.stored);

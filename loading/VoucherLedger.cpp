@@ -372,8 +372,8 @@ QString flushEmptyStatement(Table table, const FlushScope &scope)
              anyFlushHit(table, scope));
 }
 
-// Takes the PINs of the vouchers about to be flushed out of the register,
-// in key order, so that each page of the register is visited once.
+// Releases the PINs of the vouchers about to be flushed from the register
+// (PinReleased), in key order, so that they can be loaded again.
 void unregisterFlushed(db::Connection &connection, const FlushScope &scope, const db::Params &params)
 {
     QString columns = QStringLiteral("tnetwork");
@@ -393,8 +393,8 @@ void unregisterFlushed(db::Connection &connection, const FlushScope &scope, cons
         const int byNetwork = a.first.compare(b.first, Qt::CaseInsensitive);
         return byNetwork != 0 ? byNetwork < 0 : a.second < b.second;
     });
-    loading::PreparedStatement forget(connection,
-                                      QStringLiteral("DELETE FROM PinRegister WHERE tnetwork=? AND pinkey=?"));
+    loading::PreparedStatement forget(
+        connection, QStringLiteral("INSERT OR IGNORE INTO PinReleased (tnetwork, pinkey) VALUES (?, ?)"));
     QString network;
     for (const auto &key : std::as_const(keys)) {
         if (network.isNull() || key.first != network) {
@@ -863,7 +863,9 @@ qint64 flush(db::Connection &connection, const QString &status, const FlushScope
 bool pinRegistered(db::Connection &connection, const QString &network, const QByteArray &key)
 {
     return !connection
-                .scalar(QStringLiteral("SELECT 1 FROM PinRegister WHERE tnetwork=? AND pinkey=?"), {network, key})
+                .scalar(QStringLiteral("SELECT 1 FROM PinRegister r WHERE r.tnetwork=?1 AND r.pinkey=?2 AND NOT EXISTS"
+                                       " (SELECT 1 FROM PinReleased x WHERE x.tnetwork=?1 AND x.pinkey=?2)"),
+                        {network, key})
                 .isNull();
 }
 

@@ -197,9 +197,9 @@ struct FlushScope {
 // scope from all three tables, voucher by voucher, in one transaction: a row
 // whose vouchers all go is deleted; in a row that keeps a voucher, each
 // flushed slot is emptied as a load leaves an empty slot. The PINs of
-// flushed unprinted vouchers leave the register, so that they can be loaded
-// again; those of flushed printed vouchers stay in it, so that they are
-// never loaded (and sold) again. Returns the number of vouchers removed.
+// flushed unprinted vouchers are released from the register (PinReleased),
+// so that they can be loaded again; those of flushed printed vouchers stay
+// registered, so that they are never loaded (and sold) again. Returns the number of vouchers removed.
 // Throws db::DbError; nothing changes then. A scope that names a network
 // must name a batch.
 qint64 flush(db::Connection &connection, const QString &status, const FlushScope &scope);
@@ -207,7 +207,8 @@ qint64 flush(db::Connection &connection, const QString &status, const FlushScope
 // ---- PIN register -------------------------------------------------------
 
 // True when the network has the PIN registered under its key (see
-// schema::pinKey): stored now, or removed by a flush of printed stock.
+// schema::pinKey) and not released: stored now, or removed by a flush of
+// printed stock.
 bool pinRegistered(db::Connection &connection, const QString &network, const QByteArray &key);
 
 } // namespace ledger

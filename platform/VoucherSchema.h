@@ -10,7 +10,7 @@
 namespace schema {
 
 // The version a current database carries in its user_version.
-inline constexpr int kVersion = 4;
+inline constexpr int kVersion = 5;
 
 // The tables (schema.sql) and the voucher ledger's indexes, tally and
 // register (schema-ledger.sql), as built into the program.

@@ -83,11 +83,22 @@ WHEN IFNULL(old.tnetwork,'')<>IFNULL(new.tnetwork,'') OR IFNULL(old.indexrt,'')<
 END;
 
 -- Every PIN a network has stored, as a keyed hash (never the PIN itself),
--- so that a PIN file loaded twice stores its PINs once.
+-- so that a PIN file loaded twice stores its PINs once. A flush of printed
+-- stock leaves its PINs here, so that they are never loaded (and sold) again.
 CREATE TABLE IF NOT EXISTS PinRegister (
     tnetwork TEXT COLLATE NOCASE NOT NULL,
     pinkey BLOB NOT NULL,
     PRIMARY KEY (tnetwork, pinkey)
 ) WITHOUT ROWID;
 
-PRAGMA user_version = 4;
+-- The keys of PINs that a flush of loaded (unprinted) stock removed: they
+-- count as not registered, so those PINs can be loaded again; loading one
+-- takes its key out of here. Adding the few keys of a flush here costs far
+-- less than taking them out of the whole register.
+CREATE TABLE IF NOT EXISTS PinReleased (
+    tnetwork TEXT COLLATE NOCASE NOT NULL,
+    pinkey BLOB NOT NULL,
+    PRIMARY KEY (tnetwork, pinkey)
+) WITHOUT ROWID;
+
+PRAGMA user_version = 5;

@@ -13,6 +13,12 @@ using testing_support::TempAppFolder;
 
 namespace {
 
+// The keys that count as registered: in the register and not released.
+const char *const kRegisteredKeys =
+    "SELECT count(*) FROM PinRegister r WHERE NOT EXISTS"
+    " (SELECT 1 FROM PinReleased x WHERE x.tnetwork = r.tnetwork AND x.pinkey = r.pinkey)";
+
+
 class Flush : public ::testing::Test {
 protected:
     qint64 flush(const QString &status, const ledger::FlushScope &scope)
@@ -220,16 +226,16 @@ TEST_F(Flush, TheRegisterKeepsFlushedPrintedPinsOnly)
 {
     ASSERT_EQ(loadBatch(folder(), S("MTN"), S("B"), 10), 10);
     printRange(folder(), S("MTN"), S("B"), 1, 6);
-    ASSERT_EQ(count(S("SELECT count(*) FROM PinRegister")), 10);
+    ASSERT_EQ(count(S(kRegisteredKeys)), 10);
 
     EXPECT_EQ(flush(ledger::kPrinted, ledger::FlushScope::batchOf(S("MTN"), S("B"))), 6);
-    EXPECT_EQ(count(S("SELECT count(*) FROM PinRegister")), 10);
+    EXPECT_EQ(count(S(kRegisteredKeys)), 10);
     EXPECT_EQ(loadBatch(folder(), S("MTN"), S("AGAIN"), 10), 0);
 
     const QStringList left = vouchers(folder());
     ASSERT_EQ(left.size(), 4);
     EXPECT_EQ(flush(ledger::kUnused, ledger::FlushScope::batchOf(S("MTN"), S("B"))), 4);
-    EXPECT_EQ(count(S("SELECT count(*) FROM PinRegister")), 6);
+    EXPECT_EQ(count(S(kRegisteredKeys)), 6);
 
     // Loading the file again stores exactly the four flushed unused PINs.
     EXPECT_EQ(loadBatch(folder(), S("MTN"), S("AGAIN"), 10), 4);
@@ -241,7 +247,8 @@ TEST_F(Flush, TheRegisterKeepsFlushedPrintedPinsOnly)
         return out;
     };
     EXPECT_EQ(pins(vouchers(folder())), pins(left));
-    EXPECT_EQ(count(S("SELECT count(*) FROM PinRegister")), 10);
+    EXPECT_EQ(count(S(kRegisteredKeys)), 10);
+    EXPECT_EQ(count(S("SELECT count(*) FROM PinReleased")), 0);
 }
 
 // Other networks' keys stay where a flush of loaded stock of one network
@@ -249,10 +256,10 @@ TEST_F(Flush, TheRegisterKeepsFlushedPrintedPinsOnly)
 TEST_F(Flush, ALoadedFlushOfAllForgetsOnlyUnusedPins)
 {
     fourBatches();
-    const qint64 keys = count(S("SELECT count(*) FROM PinRegister"));
+    const qint64 keys = count(S(kRegisteredKeys));
     ASSERT_EQ(keys, 31);
     EXPECT_EQ(flush(ledger::kUnused, ledger::FlushScope::everything()), 13);
-    EXPECT_EQ(count(S("SELECT count(*) FROM PinRegister")), 18);
+    EXPECT_EQ(count(S(kRegisteredKeys)), 18);
     // Every printed voucher's PIN is still registered.
     auto connection = folder().connect();
     for (const QString &v : vouchers(folder()))
@@ -265,7 +272,7 @@ TEST_F(Flush, AFailureLeavesEveryTableAsItWas)
 {
     fourBatches();
     const QStringList before = vouchers(folder());
-    const qint64 keys = count(S("SELECT count(*) FROM PinRegister"));
+    const qint64 keys = count(S(kRegisteredKeys));
     const QString tally = folder().scalar(S("SELECT group_concat(tnetwork || indexrt || unused || printed) FROM VoucherTally")).toString();
     // The widest table becomes a view: writing to it fails once LoadedPin
     // and LoadedPin_Suppl have changed.
@@ -280,7 +287,7 @@ TEST_F(Flush, AFailureLeavesEveryTableAsItWas)
             EXPECT_TRUE(error.description().contains(S("view"))) << error.description().toStdString();
         }
         EXPECT_EQ(vouchers(folder()), before);
-        EXPECT_EQ(count(S("SELECT count(*) FROM PinRegister")), keys);
+        EXPECT_EQ(count(S(kRegisteredKeys)), keys);
         EXPECT_EQ(folder().scalar(S("SELECT group_concat(tnetwork || indexrt || unused || printed) FROM VoucherTally")).toString(), tally);
     }
 }
@@ -296,7 +303,7 @@ TEST_F(Flush, AKilledFlushLeavesEveryTableAsItWas)
         ASSERT_EQ(loadBatch(folder(), S("MTN"), S("BIG"), 6000), 6000);
         printRange(folder(), S("MTN"), S("BIG"), 1, 2999);
         const QStringList before = vouchers(folder());
-        const qint64 keys = count(S("SELECT count(*) FROM PinRegister"));
+        const qint64 keys = count(S(kRegisteredKeys));
         const QString file = folder().file(app::kDatabaseFile);
         const QByteArray unflushed = testing_support::readBytes(file);
 
@@ -324,7 +331,7 @@ TEST_F(Flush, AKilledFlushLeavesEveryTableAsItWas)
         EXPECT_TRUE(QFile::exists(file + S("-journal")));
 
         EXPECT_EQ(vouchers(folder()), before);
-        EXPECT_EQ(count(S("SELECT count(*) FROM PinRegister")), keys);
+        EXPECT_EQ(count(S(kRegisteredKeys)), keys);
         auto connection = folder().connect();
         EXPECT_EQ(ledger::printedCount(*connection, S("MTN")), 2999);
         EXPECT_EQ(ledger::unprintedCount(*connection, S("MTN")), 3001);
