@@ -204,6 +204,20 @@ void showFirstSheet(report::PreviewDialog &preview)
         QCoreApplication::processEvents();
 }
 
+// Clicks "Last" in an open preview and waits for the last sheet on screen;
+// returns the seconds it took.
+double pageToLast(report::PreviewDialog &preview)
+{
+    report::SheetView *view = preview.sheetView();
+    const int drawn = view->sheetsDrawn();
+    QElapsedTimer clock;
+    clock.start();
+    preview.findChild<QToolButton *>(QStringLiteral("LastButton"))->click();
+    while (view->sheetsDrawn() == drawn)
+        QCoreApplication::processEvents();
+    return clock.nsecsElapsed() / 1e9;
+}
+
 // From making the preview to its first sheet on screen.
 void BM_Preview_FirstSheet_Plain10_1000000(benchmark::State &state)
 {
@@ -227,14 +241,7 @@ void BM_Preview_PageToLast_Plain10_1000000(benchmark::State &state)
     for (auto _ : state) {
         report::PreviewDialog preview(*design, rows);
         showFirstSheet(preview);
-        report::SheetView *view = preview.sheetView();
-        const int drawn = view->sheetsDrawn();
-        QElapsedTimer clock;
-        clock.start();
-        preview.findChild<QToolButton *>(QStringLiteral("LastButton"))->click();
-        while (view->sheetsDrawn() == drawn)
-            QCoreApplication::processEvents();
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.SetIterationTime(pageToLast(preview));
         if (preview.currentPage() != preview.pageCount())
             state.SkipWithError("the last sheet is not in view");
     }
@@ -303,13 +310,7 @@ void BM_Job_PrintAll_Plain10_1000000(benchmark::State &state)
             report::PreviewDialog preview(*report->design, *report->rows);
             showFirstSheet(preview);
             const double first = clock.nsecsElapsed() / 1e9;
-            report::SheetView *view = preview.sheetView();
-            const int drawn = view->sheetsDrawn();
-            clock.restart();
-            preview.findChild<QToolButton *>(QStringLiteral("LastButton"))->click();
-            while (view->sheetsDrawn() == drawn)
-                QCoreApplication::processEvents();
-            state.counters["last_sheet_s"] = clock.nsecsElapsed() / 1e9;
+            state.counters["last_sheet_s"] = pageToLast(preview);
             state.counters["first_sheet_s"] = first;
             state.counters["pages"] = preview.pageCount();
         }
