@@ -21,8 +21,6 @@ int main(int argc, char **argv)
     provision::createDatabase(path, app::databasePassword(), true);
     db::Connection connection;
     connection.open(path, app::databasePassword());
-    if (qEnvironmentVariableIsSet("BENCH_WAL"))
-        connection.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
     QElapsedTimer timer;
     timer.start();
     bench_vouchers::fillBatch(connection, QStringLiteral("MTN"), QStringLiteral("B1"), count);

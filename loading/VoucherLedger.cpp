@@ -9,6 +9,7 @@
 #include <QPair>
 
 #include <algorithm>
+#include <cstring>
 
 namespace ledger {
 
@@ -239,19 +240,103 @@ void selectBatch(db::Connection &connection, Selection &selection, const QString
         selection.vouchers.add(network, batch, numbers);
 }
 
+// What the marks of one batch moved, counted slot by slot as the statements
+// run: per table, and for LoadedPin per load state with the highest number
+// moved. The tally is brought in step from these counts in one statement
+// per load state instead of a trigger per row, and LoadedPin's count proves
+// that every voucher was in the expected state.
+struct MoveCount {
+    struct Load {
+        qint64 count = 0;
+        qint64 highest = 0;
+    };
+    qint64 moved[3] = {0, 0, 0};
+    QHash<QByteArray, Load> byLoad;
+    // The entry of the load state seen last: a batch has one.
+    QByteArray lastLoad;
+    Load *last = nullptr;
+};
+
+// ledger_moved(status, table, load state, number): counts one moved slot
+// and gives back the status it moves to.
+void movedFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    auto *count = static_cast<MoveCount *>(sqlite3_user_data(context));
+    const int table = sqlite3_value_int(argv[1]);
+    if (table >= 0 && table < 3)
+        ++count->moved[table];
+    if (table == 0) {
+        const char *load = reinterpret_cast<const char *>(sqlite3_value_text(argv[2]));
+        const int size = sqlite3_value_bytes(argv[2]);
+        if (!count->last || count->lastLoad.size() != size
+            || (size > 0 && std::memcmp(count->lastLoad.constData(), load, size_t(size)) != 0)) {
+            count->lastLoad = QByteArray(load, size);
+            count->last = &count->byLoad[count->lastLoad];
+        }
+        ++count->last->count;
+        count->last->highest = std::max(count->last->highest, sqlite3_value_int64(argv[3]));
+    }
+    sqlite3_result_value(context, argv[0]);
+}
+
+// While it lives, the tally's triggers are off on the connection and
+// ledger_moved counts into count().
+class MoveCounter {
+public:
+    explicit MoveCounter(db::Connection &connection)
+        : m_handle(connection.handle())
+    {
+        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &m_triggers);
+        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        if (sqlite3_create_function_v2(m_handle, "ledger_moved", 4, SQLITE_UTF8, &m_count, movedFunction, nullptr,
+                                       nullptr, nullptr)
+            != SQLITE_OK) {
+            restoreTriggers();
+            throw db::DbError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        }
+    }
+    ~MoveCounter()
+    {
+        sqlite3_create_function_v2(m_handle, "ledger_moved", 4, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr);
+        restoreTriggers();
+    }
+    MoveCounter(const MoveCounter &) = delete;
+    MoveCounter &operator=(const MoveCounter &) = delete;
+
+    MoveCount &count() { return m_count; }
+    void reset() { m_count = MoveCount(); }
+
+private:
+    void restoreTriggers() { sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, m_triggers, nullptr); }
+
+    sqlite3 *m_handle;
+    int m_triggers = 1;
+    MoveCount m_count;
+};
+
+int tableIndex(Table table)
+{
+    return table == Table::LoadedPin ? 0 : table == Table::Suppl ? 1 : 2;
+}
+
 // The statements that mark the vouchers of one run in one table: each slot
-// whose number lies in the run and whose status is from becomes to; the
-// printer columns of the first two slots change with it. One statement for
-// each of the two index ranges of rowsWithin.
+// whose number lies in the run and whose status is from becomes to, counted
+// by ledger_moved; the printer columns of the first two slots change with
+// it. One statement for each of the two index ranges of rowsWithin.
 QStringList markStatements(Table table, const QString &fromStatus, const QString &toStatus, bool setPrinter)
 {
     const int slotCount = slotsOf(table);
+    const int index = tableIndex(table);
     QStringList sets;
     for (int slot = 0; slot < slotCount; ++slot) {
         const QString s = slotSuffix(slot);
         const QString hit =
             QStringLiteral("(counta%1 BETWEEN ?3 AND ?4 AND pstatus%1 = '%2')").arg(s, fromStatus);
-        sets << QStringLiteral("pstatus%1 = CASE WHEN %2 THEN '%3' ELSE pstatus%1 END").arg(s, hit, toStatus);
+        const QString moved = index == 0
+                                  ? QStringLiteral("ledger_moved('%1', 0, IFNULL(lstatus, ''), counta%2)").arg(toStatus, s)
+                                  : QStringLiteral("ledger_moved('%1', %2, NULL, 0)").arg(toStatus).arg(index);
+        sets << QStringLiteral("pstatus%1 = CASE WHEN %2 THEN %3 ELSE pstatus%1 END").arg(s, hit, moved);
         if (slot < 2) {
             const QString printer = setPrinter ? QStringLiteral("?5") : (slot == 0 ? QStringLiteral("'Nil'")
                                                                                      : QStringLiteral("NULL"));
@@ -274,15 +359,29 @@ qint64 tallyOf(db::Connection &connection, const QString &network, const QString
 }
 
 // Moves every voucher of the set from one print state to the other in all
-// three tables. LoadedPin holds every voucher once, so the tally's change
-// proves that each voucher was in the expected state.
+// three tables, and the tally with them, as its triggers would. LoadedPin
+// holds every voucher once, so its count of moved slots proves that each
+// voucher was in the expected state.
 void moveStatus(db::Connection &connection, const VoucherSet &vouchers, const QString &fromStatus,
                 const QString &toStatus, const QString &user)
 {
     const bool toPrinted = toStatus == kPrinted;
-    const char *fromColumn = toPrinted ? "unused" : "printed";
+    // The printed count's highest number follows the tally's triggers: a
+    // batch that had none takes the highest moved; a known highest grows; a
+    // voucher at or above it that stops being printed makes it unknown
+    // until it is read again from the vouchers.
+    const QString tally =
+        toPrinted ? QStringLiteral("UPDATE VoucherTally SET unused = unused - ?1, printed = printed + ?1,"
+                                   " hiprinted = CASE WHEN printed = 0 THEN ?2"
+                                   "  WHEN hiknown = 1 AND ?2 > IFNULL(hiprinted, 0) THEN ?2 ELSE hiprinted END,"
+                                   " hiknown = CASE WHEN printed = 0 THEN 1 ELSE hiknown END"
+                                   " WHERE tnetwork = ?3 AND indexrt = ?4 AND lstatus = ?5")
+                  : QStringLiteral("UPDATE VoucherTally SET printed = printed - ?1, unused = unused + ?1,"
+                                   " hiknown = CASE WHEN ?2 >= IFNULL(hiprinted, 0) THEN 0 ELSE hiknown END"
+                                   " WHERE tnetwork = ?3 AND indexrt = ?4 AND lstatus = ?5");
+    MoveCounter counter(connection);
     for (const BatchVouchers &batch : vouchers.batches()) {
-        const qint64 before = tallyOf(connection, batch.network, batch.batch, fromColumn);
+        counter.reset();
         for (Table table : kTables) {
             const QStringList statements = markStatements(table, fromStatus, toStatus, toPrinted);
             for (const Run &run : batch.runs) {
@@ -293,11 +392,18 @@ void moveStatus(db::Connection &connection, const VoucherSet &vouchers, const QS
                     connection.execute(sql, params);
             }
         }
-        const qint64 after = tallyOf(connection, batch.network, batch.batch, fromColumn);
-        if (before - after != batch.count())
+        const MoveCount &count = counter.count();
+        if (count.moved[0] != batch.count())
             throw db::DbError(
                 QStringLiteral("Some vouchers of batch %1 are no longer %2; nothing was changed.")
                     .arg(batch.batch, fromStatus == kUnused ? QStringLiteral("unprinted") : QStringLiteral("printed")));
+        for (auto load = count.byLoad.cbegin(); load != count.byLoad.cend(); ++load)
+            if (connection.execute(tally, {load->count, load->highest, batch.network, batch.batch,
+                                           QString::fromUtf8(load.key())})
+                != 1)
+                throw db::DbError(QStringLiteral("The counts of batch %1 could not be brought in step; nothing was "
+                                                 "changed.")
+                                      .arg(batch.batch));
     }
 }
 
@@ -716,6 +822,7 @@ MarkReceipt markPrinted(db::Connection &connection, const VoucherSet &vouchers, 
     MarkReceipt receipt;
     if (vouchers.isEmpty())
         return receipt;
+    db::CheckpointLater later(connection);
     db::Transaction transaction(connection);
     moveStatus(connection, vouchers, kUnused, kPrinted, user);
     transaction.commit();
@@ -730,6 +837,7 @@ MarkReceipt markReprinted(db::Connection &connection, const VoucherSet &vouchers
     MarkReceipt receipt;
     if (vouchers.isEmpty())
         return receipt;
+    db::CheckpointLater later(connection);
     db::Transaction transaction(connection);
     for (const BatchVouchers &batch : vouchers.batches()) {
         for (const Run &run : batch.runs) {

@@ -55,14 +55,18 @@ void ShowConnectionError(const QString &description)
 
 bool OpenConnection()
 {
-    // The previous object is dropped here; a recordset still open on it keeps
-    // it alive until the recordset closes.
+    // The previous object is dropped once the new one is open (or failed);
+    // a recordset still open on it keeps it alive until the recordset
+    // closes. Opening first keeps the database's log and its index in use,
+    // instead of folding them away with the last connection and making
+    // them anew.
     auto connection = std::make_shared<db::Connection>();
-    g_appConnection = connection;
     try {
         connection->open(databasePath(), databasePassword());
+        g_appConnection = connection;
         return true;
     } catch (const db::DbError &error) {
+        g_appConnection = connection;
         ShowConnectionError(error.description());
         return false;
     }

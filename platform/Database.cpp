@@ -229,23 +229,33 @@ void Connection::open(const QString &path, const QString &passphrase)
     const QByteArray salt = readSalt(path);
     const QByteArray raw = salt.isEmpty() ? QByteArray() : rawKeyFor(pass, salt);
     bool ok = false;
+    // A failure other than a wrong key (the log beside the file cannot be
+    // made, for one) ends the attempts: another key would not mend it.
+    auto wrongKey = [&] { return handle && (sqlite3_errcode(handle) & 0xff) == SQLITE_NOTADB; };
+    bool stopped = false;
     for (const int pageSize : {kPageSize, kLegacyPageSize})
-        if (!ok && !raw.isEmpty())
-            ok = attempt(raw, pageSize);
+        if (!ok && !stopped && !raw.isEmpty())
+            stopped = !(ok = attempt(raw, pageSize)) && !wrongKey();
     for (const int pageSize : {kPageSize, kLegacyPageSize})
-        if (!ok)
-            ok = attempt(pass, pageSize);
+        if (!ok && !stopped)
+            stopped = !(ok = attempt(pass, pageSize)) && !wrongKey();
     if (!ok) {
         QString message = errorText(handle);
-        if (message == QLatin1String("file is encrypted or is not a database")
-            || message == QLatin1String("file is not a database"))
+        const QString folder = QFileInfo(path).absolutePath();
+        if (wrongKey())
             message = QStringLiteral("Not a valid password, or the file '%1' is not a database.").arg(path);
+        else if ((sqlite3_errcode(handle) & 0xff) == SQLITE_CANTOPEN && !QFileInfo(folder).isWritable())
+            message = QStringLiteral("The folder '%1' does not allow the database to be written: %2")
+                          .arg(QDir::toNativeSeparators(folder), message);
         sqlite3_close(handle);
         throw DbError(message);
     }
     sqlite3_busy_timeout(handle, 5000);
     sqlite3_exec(handle, "PRAGMA cache_size=-65536;", nullptr, nullptr, nullptr);
     sqlite3_exec(handle, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
+    // After a large commit the log is cut back to this size once it was
+    // copied into the database file.
+    sqlite3_exec(handle, "PRAGMA journal_size_limit=67108864;", nullptr, nullptr, nullptr);
     m_db = handle;
     m_path = path;
     ++g_openCount;
@@ -334,6 +344,33 @@ void Connection::backupTo(const QString &target, const QString &passphrase)
     if (stepRc != SQLITE_DONE || finishRc != SQLITE_OK)
         fail(errorText(copy.m_db));
     copy.close();
+}
+
+bool Connection::useWriteAheadLog()
+{
+    return scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString().compare(QLatin1String("wal"),
+                                                                                 Qt::CaseInsensitive)
+           == 0;
+}
+
+void Connection::checkpoint()
+{
+    scalar(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+}
+
+CheckpointLater::CheckpointLater(Connection &connection)
+    : m_connection(connection)
+{
+    m_pages = m_connection.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt();
+    m_connection.scalar(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+}
+
+CheckpointLater::~CheckpointLater()
+{
+    try {
+        m_connection.scalar(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(m_pages));
+    } catch (const DbError &) {
+    }
 }
 
 void Connection::close()

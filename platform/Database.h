@@ -76,6 +76,16 @@ public:
     // removed again.
     void backupTo(const QString &target, const QString &passphrase);
 
+    // Keeps the database's changes in a write-ahead log beside its file (a
+    // setting the file keeps): a commit writes each changed page once, and
+    // readers on other connections never hold up a writer. False when the
+    // database keeps its rollback journal (another connection had it open).
+    // Throws DbError.
+    bool useWriteAheadLog();
+    // Copies what the log holds into the database file, as far as no reader
+    // still needs it. Throws DbError.
+    void checkpoint();
+
     void begin();
     void commit();
     void rollback();
@@ -121,6 +131,21 @@ public:
 private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+};
+
+// While it lives, a commit on the connection leaves the log as it is rather
+// than copying it into the database file at once: a large commit is done
+// sooner, and checkpoint() copies it when there is time.
+class CheckpointLater {
+public:
+    explicit CheckpointLater(Connection &connection);
+    ~CheckpointLater();
+    CheckpointLater(const CheckpointLater &) = delete;
+    CheckpointLater &operator=(const CheckpointLater &) = delete;
+
+private:
+    Connection &m_connection;
+    int m_pages = 1000;
 };
 
 // Rolls back unless commit() is called; one guard per group of writes that

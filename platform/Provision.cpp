@@ -60,6 +60,8 @@ bool createDatabase(const QString &path, const QString &passphrase, bool deliver
                                    {account.username, account.password, account.desig});
         }
         tx.commit();
+        if (!connection.useWriteAheadLog())
+            throw db::DbError(QStringLiteral("The new database could not be given its write-ahead log."));
         connection.close();
     } catch (const db::DbError &e) {
         QFile::remove(temp);
@@ -78,6 +80,7 @@ bool upgradeDatabase(const QString &path, const QString &passphrase, QString *er
         db::Connection connection;
         connection.open(path, passphrase);
         schema::upgrade(connection);
+        connection.useWriteAheadLog();
     } catch (const db::DbError &e) {
         if (error)
             *error = e.description();

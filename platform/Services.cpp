@@ -1,5 +1,7 @@
 #include "Services.h"
 
+#include "AppDb.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -96,7 +98,14 @@ public:
     void endNow(int code) override
     {
         // Ends at once, like the original program's End: no closing code of
-        // any window runs and nothing is written.
+        // any window runs. Only the database's log is first folded into its
+        // file, so that the file alone holds every commit.
+        if (const db::ConnectionPtr &connection = app::AppConnection(); connection && connection->isOpen()) {
+            try {
+                connection->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            } catch (const db::DbError &) {
+            }
+        }
         std::_Exit(code);
     }
 };

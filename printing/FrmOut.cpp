@@ -62,6 +62,12 @@ void FrmOut::ProceedOutput()
             }
             if (!left)
                 takeMarksBack();
+            // The marks' commit left its pages in the log; with the output
+            // done they are copied into the database file.
+            try {
+                m_connection->checkpoint();
+            } catch (const db::DbError &) {
+            }
         }
     }
     accept();

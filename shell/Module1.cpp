@@ -52,6 +52,12 @@ bool Main()
         app::ShowConnectionError(error.description());
         return false;
     }
+    // A database made by an earlier version keeps its rollback journal
+    // until it is opened alone; the program works with either.
+    try {
+        connection->useWriteAheadLog();
+    } catch (const db::DbError &) {
+    }
 
     QString error;
     if (!frmLd::load(&error)) {

@@ -131,6 +131,31 @@ TEST(VoucherLedger, MarksRefuseVouchersNoLongerInTheirStateAndChangeNothing)
     EXPECT_EQ(snapshot(folder), before);
 }
 
+// The marks bring the tally in step themselves, with its triggers off; after
+// them, committed or refused, the triggers count every other write again.
+TEST(VoucherLedger, TheTallyFollowsWritesAfterMarksCommittedOrRefused)
+{
+    TempAppFolder folder;
+    insertBatch(folder, S("MTN"), S("B1"), 1, 6);
+    auto connection = folder.connect();
+    const auto receipt = ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {2, 3, 4}), S("Ada"));
+    EXPECT_THROW(ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {4, 5}), S("Ada")), db::DbError);
+    ledger::takeBack(*connection, receipt);
+    ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {5, 6}), S("Ada"));
+    // Writes that only the triggers count, on the connection that marked.
+    connection->execute(S("UPDATE LoadedPin SET pstatus = 'Printed' WHERE indexrt = 'B1' AND counta = 1"));
+    connection->execute(S("DELETE FROM LoadedPin WHERE indexrt = 'B1' AND counta = 3"));
+    const ledger::Figures figures = ledger::batchFigures(*connection, S("MTN"), S("B1"));
+    const auto counted = connection->query(S("SELECT sum((pstatus = 'Unused') + (counta1 > 0 AND pstatus1 = 'Unused')),"
+                                             " sum((pstatus = 'Printed') + (counta1 > 0 AND pstatus1 = 'Printed'))"
+                                             " FROM LoadedPin WHERE indexrt = 'B1'"));
+    EXPECT_EQ(figures.unused, counted.rows.at(0).at(0).toLongLong());
+    EXPECT_EQ(figures.printed, counted.rows.at(0).at(1).toLongLong());
+    EXPECT_EQ(figures.printed, 3); // 1, 5 and 6; the row of 3 and 4 is gone
+    EXPECT_EQ(figures.unused, 1);  // 2
+    EXPECT_EQ(figures.highestPrinted.toLongLong(), 6);
+}
+
 TEST(VoucherLedger, ALockedDatabaseRefusesTheMarks)
 {
     TempAppFolder folder;

@@ -105,6 +105,22 @@ TEST(OpenConnection, BadFilesFailWithADescription)
     }
 }
 
+// A new database keeps its changes in a write-ahead log; one made with a
+// rollback journal gets the log when the program starts with it.
+TEST(Database, ANewDatabaseKeepsAWriteAheadLog)
+{
+    TempAppFolder folder;
+    auto connection = folder.connect();
+    EXPECT_EQ(connection->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    connection->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    connection->close();
+    connection = folder.connect();
+    EXPECT_EQ(connection->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_TRUE(connection->useWriteAheadLog());
+    connection->close();
+    EXPECT_EQ(folder.connect()->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
 TEST(OpenConnection, WrongKeyShowsTheMessage)
 {
     FakeServices services;

@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -260,8 +261,9 @@ TEST_F(OutputDialog, AVoucherPrintedOnOnePaperNeverReappearsOnAnother)
 TEST_F(OutputDialog, MarksThatCannotBeWrittenShowNothing)
 {
     loadBatch(folder, q("MTN"), q("B1"), 1, 6);
-    folder.exec(q("CREATE TRIGGER refuse BEFORE UPDATE OF pstatus1 ON LoadedPin_Suppl_2 "
-                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    // The last table refuses the second printed voucher of a slot column:
+    // the write fails after the first two tables were marked.
+    folder.exec(q("CREATE UNIQUE INDEX refuse ON LoadedPin_Suppl_2 (pstatus1) WHERE pstatus1 = 'Printed'"));
     app::OpenConnection();
     const auto job = makeJob(folder, q("Plain Paper (10/page)"), q("MTN"));
     printing::FrmOut dialog(prepare(job));
@@ -275,7 +277,7 @@ TEST_F(OutputDialog, MarksThatCannotBeWrittenShowNothing)
     EXPECT_EQ(printedCount(), 0);
     ASSERT_EQ(services.messages.shown.size(), 1);
     EXPECT_EQ(services.messages.last().icon, svc::Icon::Critical);
-    EXPECT_TRUE(services.messages.last().text.contains(q("disk full")));
+    EXPECT_TRUE(services.messages.last().text.contains(q("UNIQUE constraint failed")));
     EXPECT_TRUE(services.messages.last().text.contains(q("nothing was shown")));
     EXPECT_EQ(services.messages.last().title, q("Recharge Cards Printing Window"));
 }
@@ -331,6 +333,30 @@ TEST_F(OutputDialog, AProcessKilledBetweenTheMarksAndTheOutputLeavesItsVouchersM
     auto connection = folder.connect();
     EXPECT_TRUE(ledger::selectUnused(*connection, ledger::Table::LoadedPin, q("MTN")).vouchers.isEmpty());
     EXPECT_EQ(ledger::selectPrinted(*connection, ledger::Table::Suppl2, q("MTN"), q("B1")).vouchers.count(), 9);
+}
+
+// The program ends at once (its shut-down) right after a print and a small
+// change: both are in the database file itself, not only in the log beside
+// it, so the file alone, copied elsewhere, holds them.
+TEST_F(OutputDialog, AnImmediateEndLeavesTheMarksInTheDatabaseFileItself)
+{
+    loadBatch(folder, q("MTN"), q("B1"), 1, 9);
+    const QString pdf = folder.file(q("ended.pdf"));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QStringLiteral(PRINTING_MARKS_CHILD), {folder.path(), q("MTN"), q("end"), pdf});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(pdf));
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(q("copy.kemb"));
+    ASSERT_TRUE(QFile::copy(folder.file(app::kDatabaseFile), copy));
+    db::Connection connection;
+    connection.open(copy, app::databasePassword());
+    EXPECT_EQ(ledger::printedCount(connection, q("MTN")), 9);
+    EXPECT_EQ(ledger::unprintedCount(connection, q("MTN")), 0);
+    EXPECT_EQ(connection.scalar(q("SELECT clocation FROM institution")).toString(), q("Ended"));
 }
 
 // An output that fails before any sheet was shown or sent takes its marks

@@ -5,6 +5,7 @@
 #include "VoucherSchema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -305,7 +306,7 @@ TEST_F(Flush, AKilledFlushLeavesEveryTableAsItWas)
         const QStringList before = vouchers(folder());
         const qint64 keys = count(S(kRegisteredKeys));
         const QString file = folder().file(app::kDatabaseFile);
-        const QByteArray unflushed = testing_support::readBytes(file);
+        const qint64 logged = QFileInfo(file + S("-wal")).size();
 
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -325,10 +326,9 @@ TEST_F(Flush, AKilledFlushLeavesEveryTableAsItWas)
         ASSERT_TRUE(child.waitForFinished());
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
         EXPECT_FALSE(output.contains("done")) << output.toStdString();
-        // Changed pages had reached the file, and the journal to undo them
-        // is there.
-        EXPECT_NE(testing_support::readBytes(file), unflushed);
-        EXPECT_TRUE(QFile::exists(file + S("-journal")));
+        // Changed pages had reached the log beside the file, without the
+        // commit that would make them count.
+        EXPECT_GT(QFileInfo(file + S("-wal")).size(), logged);
 
         EXPECT_EQ(vouchers(folder()), before);
         EXPECT_EQ(count(S(kRegisteredKeys)), keys);
