@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "VoucherJob.h"
 #include "VoucherLedger.h"
+#include "VoucherNumbers.h"
 #include "WindowHelpers.h"
 #include "gxbutton.h"
 
@@ -29,7 +30,6 @@ void insertBatch(const TempAppFolder &folder, const QString &network, const QStr
                  const QString &lstatus);
 void markPrinted(const TempAppFolder &folder, const QString &batch, int upTo);
 QString snapshot(const TempAppFolder &folder);
-QStringList voucherList(const ledger::VoucherSet &vouchers);
 } // namespace print_fixture
 
 using namespace print_fixture;

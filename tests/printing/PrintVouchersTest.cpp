@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "VoucherJob.h"
 #include "VoucherLedger.h"
+#include "VoucherNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -55,17 +56,6 @@ QString snapshot(const TempAppFolder &folder)
         all += QLatin1Char('\n');
     }
     return all;
-}
-
-// The numbers of a set's vouchers, batch by batch, as "batch:n".
-QStringList voucherList(const ledger::VoucherSet &vouchers)
-{
-    QStringList out;
-    for (const auto &batch : vouchers.batches())
-        for (const auto &run : batch.runs)
-            for (qint64 n = run.first; n <= run.last; ++n)
-                out << QStringLiteral("%1:%2").arg(batch.batch).arg(n);
-    return out;
 }
 
 } // namespace print_fixture

@@ -38,16 +38,6 @@ void makeOlder(const TempAppFolder &folder, const QString &batch)
     folder.exec(S("UPDATE LoadedPin SET lstatus='Older' WHERE indexrt=?"), {batch});
 }
 
-QStringList voucherList(const ledger::VoucherSet &vouchers)
-{
-    QStringList out;
-    for (const auto &batch : vouchers.batches())
-        for (const auto &run : batch.runs)
-            for (qint64 n = run.first; n <= run.last; ++n)
-                out << QStringLiteral("%1:%2").arg(batch.batch).arg(n);
-    return out;
-}
-
 QList<qint64> reprintedBy(const TempAppFolder &folder, const QString &batch, const QString &user)
 {
     const auto result = folder.connect()->query(

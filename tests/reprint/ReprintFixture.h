@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "VoucherJob.h"
 #include "VoucherLedger.h"
+#include "VoucherNumbers.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,7 +32,7 @@ QVector<qint64> numbers(qint64 first, qint64 last);
 // Makes a batch's rows "Older", as the next load of its network does.
 void makeOlder(const testing_support::TempAppFolder &folder, const QString &batch);
 // The vouchers of a set as "batch:n".
-QStringList voucherList(const ledger::VoucherSet &vouchers);
+using testing_support::voucherList;
 // The numbers of a batch whose re-printer is user, from LoadedPin.
 QList<qint64> reprintedBy(const testing_support::TempAppFolder &folder, const QString &batch, const QString &user);
 // Every column of the three voucher tables but the re-printer columns, to
