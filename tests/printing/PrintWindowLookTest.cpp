@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -32,6 +33,9 @@ protected:
 TEST_F(PrintWindowLook, TwoDecorativePicturesAreDrawn)
 {
     Form3 &form = Form3::instance();
+    auto *quantity = form.findChild<QGroupBox *>(S("Frame3"));
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(quantity->title(), S("Quantity Specification"));
     for (const char *name : {"Picture1", "Picture2"}) {
         SCOPED_TRACE(name);
         auto *picture = form.findChild<QLabel *>(QString::fromLatin1(name));

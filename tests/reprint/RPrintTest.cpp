@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QSet>
 #include <QTest>
 
@@ -210,6 +211,7 @@ TEST_F(ReprintWindow, PaperBoxAndTicks)
     markPrinted(folder, S("MTN"), S("B1"), numbers(1, 10) + numbers(15, 20));
     reopen();
     ASSERT_EQ(text("Text1"), S("20"));
+    EXPECT_EQ(control<QGroupBox>("Frame3")->title(), S("Quantity Specification"));
 
     // Entering the box unticks both and offers the eight types, none chosen.
     ensureTicked("Check2");
