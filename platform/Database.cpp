@@ -37,13 +37,21 @@ constexpr int kLegacyPageSize = 1024;
 QMutex g_keyMutex;
 QHash<QByteArray, QByteArray> g_rawKeys; // passphrase + salt -> "x'hex'"
 
-QByteArray readSalt(const QString &path)
+// The salt is read through the file that SQLite itself has open for the
+// connection. Opening the file a second time would not do: closing any other
+// descriptor of the database file drops every POSIX lock this process holds on
+// it, and another process would then take our connections for gone and fold
+// away the write-ahead log they still write into.
+QByteArray readSalt(sqlite3 *handle)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
         return {};
-    QByteArray salt = file.read(kSaltSize);
-    return salt.size() == kSaltSize ? salt : QByteArray();
+    QByteArray salt(kSaltSize, '\0');
+    if (file->pMethods->xRead(file, salt.data(), kSaltSize, 0) != SQLITE_OK)
+        return {};
+    return salt;
 }
 
 QByteArray rawKeyFor(const QByteArray &passphrase, const QByteArray &salt)
@@ -226,7 +234,7 @@ void Connection::open(const QString &path, const QString &passphrase)
     };
 
     const QByteArray pass = passphrase.toUtf8();
-    const QByteArray salt = readSalt(path);
+    const QByteArray salt = readSalt(handle);
     const QByteArray raw = salt.isEmpty() ? QByteArray() : rawKeyFor(pass, salt);
     bool ok = false;
     // A failure other than a wrong key (the log beside the file cannot be

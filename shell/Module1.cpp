@@ -17,8 +17,21 @@ std::unique_ptr<app::SingleInstance> g_instance;
 
 bool Main()
 {
-    // The connection first: a second instance whose database cannot be
-    // opened shows the connection message, not the instance message.
+    // The instance lock first: a second copy ends without touching the
+    // database. Were it to open and close the file, it could take the
+    // running copy's connections for gone and fold away the log they write.
+    g_instance = std::make_unique<app::SingleInstance>(app::appFolder());
+    if (g_instance->anotherIsRunning()) {
+        svc::MsgBox(QStringLiteral("Pelno Cardmill Application is already running"), svc::Icon::Critical,
+                    svc::Buttons::Ok, QStringLiteral("Pelno Software"));
+        return false;
+    }
+    if (!g_instance->error().isEmpty()) {
+        // Without the lock a second copy could print the same vouchers.
+        app::ShowConnectionError(g_instance->error());
+        return false;
+    }
+
     auto &connection = app::AppConnection();
     connection = std::make_shared<db::Connection>();
     try {
@@ -29,18 +42,6 @@ bool Main()
     } catch (const db::DbError &error) {
         connection->close();
         app::ShowConnectionError(error.description());
-        return false;
-    }
-
-    g_instance = std::make_unique<app::SingleInstance>(app::appFolder());
-    if (g_instance->anotherIsRunning()) {
-        svc::MsgBox(QStringLiteral("Pelno Cardmill Application is already running"), svc::Icon::Critical,
-                    svc::Buttons::Ok, QStringLiteral("Pelno Software"));
-        return false;
-    }
-    if (!g_instance->error().isEmpty()) {
-        // Without the lock a second copy could print the same vouchers.
-        app::ShowConnectionError(g_instance->error());
         return false;
     }
 

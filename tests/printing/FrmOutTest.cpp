@@ -351,7 +351,9 @@ TEST_F(OutputDialog, AnImmediateEndLeavesTheMarksInTheDatabaseFileItself)
     EXPECT_TRUE(QFile::exists(pdf));
     QTemporaryDir elsewhere;
     const QString copy = elsewhere.filePath(q("copy.kemb"));
-    ASSERT_TRUE(QFile::copy(folder.file(app::kDatabaseFile), copy));
+    // Copied by another process: a descriptor of the database file opened
+    // and closed in this one would drop the locks of any connection it holds.
+    ASSERT_EQ(QProcess::execute(q("cp"), {folder.file(app::kDatabaseFile), copy}), 0);
     db::Connection connection;
     connection.open(copy, app::databasePassword());
     EXPECT_EQ(ledger::printedCount(connection, q("MTN")), 9);

@@ -1,8 +1,9 @@
-// The start procedure's order: connection, single instance, skin, start-up
+// The start procedure's order: single instance, connection, skin, start-up
 // screen.
 #include "Module1.h"
 #include "ShellFixture.h"
 #include "SingleInstance.h"
+#include "VoucherLedger.h"
 
 #include <QFile>
 #include <QProcess>
@@ -35,31 +36,38 @@ TEST_F(ShellTest, MainShowsTheStartUpScreenWhenAllIsInPlace)
     EXPECT_TRUE(app::AppConnection()->isOpen());
 }
 
-TEST_F(ShellTest, MainRefusesASecondInstanceAfterOpeningTheDatabase)
+// A second copy meets the instance lock before it opens the database: it
+// says so and touches nothing of the database, present or missing.
+TEST_F(ShellTest, MainRefusesASecondInstanceBeforeTouchingTheDatabase)
 {
-    FakeServices services;
-    TempAppFolder folder;
-    writeSkin(folder.path());
-    app::SingleInstance first(folder.path());
-    ASSERT_FALSE(first.anotherIsRunning());
+    for (const bool databaseThere : {true, false}) {
+        SCOPED_TRACE(databaseThere ? "database there" : "database missing");
+        FakeServices services;
+        TempAppFolder folder;
+        writeSkin(folder.path());
+        app::SingleInstance first(folder.path());
+        ASSERT_FALSE(first.anotherIsRunning());
+        app::AppConnection().reset();
+        if (!databaseThere) {
+            ASSERT_TRUE(QFile::remove(app::databasePath()));
+        }
 
-    EXPECT_FALSE(shell::Main());
-    ASSERT_EQ(services.messages.shown.size(), 1);
-    EXPECT_EQ(services.messages.last().text, QStringLiteral("Pelno Cardmill Application is already running"));
-    EXPECT_EQ(services.messages.last().icon, svc::Icon::Critical);
-    EXPECT_EQ(services.messages.last().title, QStringLiteral("Pelno Software"));
-    EXPECT_FALSE(splashh::isLoaded());
-    // The database was opened before the test for another instance.
-    EXPECT_TRUE(app::AppConnection()->isOpen());
+        EXPECT_FALSE(shell::Main());
+        ASSERT_EQ(services.messages.shown.size(), 1);
+        EXPECT_EQ(services.messages.last().text, QStringLiteral("Pelno Cardmill Application is already running"));
+        EXPECT_EQ(services.messages.last().icon, svc::Icon::Critical);
+        EXPECT_EQ(services.messages.last().title, QStringLiteral("Pelno Software"));
+        EXPECT_FALSE(splashh::isLoaded());
+        EXPECT_FALSE(app::AppConnection()->isOpen());
+        EXPECT_EQ(QFile::exists(app::databasePath()), databaseThere);
+    }
 }
 
-TEST_F(ShellTest, MainWithoutTheDatabaseShowsTheConnectionMessageEvenBesideAnotherInstance)
+TEST_F(ShellTest, MainWithoutTheDatabaseShowsTheConnectionMessage)
 {
     FakeServices services;
     TempAppFolder folder;
     writeSkin(folder.path());
-    app::SingleInstance first(folder.path());
-    ASSERT_FALSE(first.anotherIsRunning());
     app::AppConnection().reset();
     ASSERT_TRUE(QFile::remove(app::databasePath()));
 
@@ -208,5 +216,71 @@ TEST_F(ShellTest, MainRefusesADatabaseThatCannotBeWritten)
         // The write check leaves nothing behind.
         EXPECT_EQ(folder.scalar(S("SELECT count(*) FROM sqlite_master WHERE name LIKE 'cardmill%'")).toInt(), 0);
         EXPECT_EQ(folder.scalar(S("SELECT count(*) FROM tblusers")).toInt(), 2);
+    }
+}
+
+// While the program runs with two connections, another process opens the
+// database, reads and closes it: the sqlcipher shell, a second start of the
+// program, the provisioning tool. The program's log stays in place, none of
+// its statements fails, and a mark committed afterwards survives the
+// program's death by SIGKILL.
+TEST_F(ShellTest, AnotherProcessOpeningTheDatabaseLeavesTheRunningProgramsLogAndMarks)
+{
+    const struct {
+        const char *name;
+        QString program;
+        QStringList arguments;
+        QByteArray input;
+        const char *expected; // in its output
+    } others[] = {
+        {"sqlcipher shell", S("sqlcipher"), {}, QByteArray(), "2\n"},
+        {"second start", S(SHELL_STARTUP_CHILD), {S("start")}, QByteArray(),
+         "MSG Pelno Software|Pelno Cardmill Application is already running"},
+        {"provisioning", S(CARDMILL_PROVISION_TOOL), {}, QByteArray(), "already exists"},
+    };
+    for (const auto &other : others) {
+        SCOPED_TRACE(other.name);
+        TempAppFolder folder;
+        writeSkin(folder.path());
+        insertVoucherBatch(folder, S("MTN"), S("B1"), 1, 10);
+        app::AppConnection().reset(); // this process holds no connection
+        const QString log = app::databasePath() + S("-wal");
+
+        Child holder;
+        holder.start({S("hold"), folder.path()});
+        ASSERT_EQ(holder.firstLine(), QByteArray("ready"));
+        ASSERT_TRUE(QFile::exists(log));
+
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList arguments = other.arguments;
+        QByteArray input = other.input;
+        if (other.program == S("sqlcipher")) {
+            arguments << app::databasePath();
+            input = "PRAGMA key = '" + app::databasePassword().toUtf8()
+                    + "';\nPRAGMA cipher_page_size = 4096;\nSELECT count(*) FROM tblusers;\n";
+        } else if (other.program == S(SHELL_STARTUP_CHILD)) {
+            arguments << folder.path();
+        } else {
+            arguments << app::databasePath();
+        }
+        process.start(other.program, arguments);
+        ASSERT_TRUE(process.waitForStarted()) << other.program.toStdString();
+        process.write(input);
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(30000));
+        const QByteArray output = process.readAll();
+        EXPECT_TRUE(output.contains(other.expected)) << output.toStdString();
+
+        EXPECT_TRUE(QFile::exists(log));
+        holder.process.write("mark 3\n");
+        holder.output.clear();
+        EXPECT_EQ(holder.firstLine(), QByteArray("marked"));
+        holder.process.kill();
+        ASSERT_TRUE(holder.process.waitForFinished());
+
+        auto connection = folder.connect();
+        EXPECT_EQ(ledger::batchFigures(*connection, S("MTN"), S("B1")).printed, 1);
+        EXPECT_EQ(connection->scalar(S("SELECT pstatus FROM LoadedPin WHERE counta = 3")).toString(), S("Printed"));
     }
 }
