@@ -1,10 +1,10 @@
 #include "Services.h"
 
 #include "AppDb.h"
+#include "FileDialogs.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -66,11 +66,11 @@ class RealFileDialogs : public FileDialogService {
 public:
     QString openFile(QWidget *parent, const QString &title, const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        return app::openFileName(parent, title, QString(), filter);
     }
     QString pickFolder(QWidget *parent, const QString &title) override
     {
-        return QFileDialog::getExistingDirectory(parent, title);
+        return app::existingFolder(parent, title, QString());
     }
 };
 

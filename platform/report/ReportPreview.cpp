@@ -1,10 +1,10 @@
 #include "ReportPreview.h"
 
+#include "FileDialogs.h"
 #include "Services.h"
 #include "SheetView.h"
 
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,8 +29,7 @@ QString askSaveFileName(QWidget *parent, const QString &suggested)
 {
     if (g_saveFileName)
         return g_saveFileName(parent, suggested);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), suggested,
-                                        QStringLiteral("PDF document (*.pdf)"));
+    return app::saveFileName(parent, QStringLiteral("Export"), suggested, QStringLiteral("PDF document (*.pdf)"));
 }
 
 bool askPrinter(QPrinter &printer, QWidget *parent, int pageCount)
@@ -38,6 +37,7 @@ bool askPrinter(QPrinter &printer, QWidget *parent, int pageCount)
     if (g_printDialog)
         return g_printDialog(printer, parent);
     QPrintDialog dialog(&printer, parent);
+    app::listFilesByName(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(1, std::max(1, pageCount));
