@@ -6,7 +6,8 @@
 #include "Database.h"
 #include "LoadJob.h"
 #include "Provision.h"
-#include "VoucherStore.h"
+#include "PreparedStatement.h"
+#include "VoucherLedger.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -104,19 +105,21 @@ void BM_PlainInsertFloor(benchmark::State &state)
         db::Connection connection;
         connection.open(db, app::databasePassword());
         db::Transaction transaction(connection);
-        for (const loading::TableLayout &layout : loading::tablesFor(loading::Variant::AllDigits)) {
+        for (const ledger::Table table : ledger::kTables) {
+            const int perRow = ledger::slotsOf(table);
             QString columns = QStringLiteral("tnetwork,indexrt,lstatus,printedby,rprintedby");
             QString values = QStringLiteral("'AIRTEL','BENCH','Latest','Nil','Nil'");
-            for (int k = 0; k < layout.perRow; ++k) {
+            for (int k = 0; k < perRow; ++k) {
                 const QString s = k == 0 ? QString() : QString::number(k);
                 columns += QStringLiteral(",indexno%1,RPin%1,serial%1,ldate%1,ltime%1,denom%1,loadby%1,counta%1,pstatus%1")
                                .arg(s);
                 values += QStringLiteral(",?,?,?,'12/12/2026','02:00:00 PM',?,'Admin',?,'Unused'");
             }
-            loading::PreparedStatement insert(
-                connection, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(layout.name, columns, values));
-            for (size_t first = 0; first < records.size(); first += size_t(layout.perRow)) {
-                for (int k = 0; k < layout.perRow; ++k) {
+            ledger::PreparedStatement insert(
+                connection,
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(ledger::tableName(table), columns, values));
+            for (size_t first = 0; first < records.size(); first += size_t(perRow)) {
+                for (int k = 0; k < perRow; ++k) {
                     const size_t i = qMin(first + size_t(k), records.size() - 1);
                     const int base = k * 5;
                     insert.bind(base + 1, QStringLiteral("BENCH-%1").arg(i + 1));

@@ -4,8 +4,6 @@
 #include "VoucherSchema.h"
 #include "VoucherStore.h"
 
-#include <QLocale>
-
 namespace loading {
 
 std::optional<Refusal> checkEntries(const LoadEntries &e, const QString &windowCaption)
@@ -54,58 +52,20 @@ QString unprintedStockMessage(const QString &network)
            + QStringLiteral(" vouchers.");
 }
 
-QString loadDateFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    // A two-digit year would leave readers guessing the century.
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
-QString loadDateText(const QDate &date)
-{
-    return QLocale().toString(date, loadDateFormat());
-}
-
-QString loadTimeText(const QTime &time)
-{
-    const QLocale locale;
-    const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QStringLiteral("%1:%2:%3 %4")
-        .arg(hour12, 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'))
-        .arg(time.second(), 2, 10, QLatin1Char('0'))
-        .arg(time.hour() < 12 ? locale.amText() : locale.pmText());
-}
-
 PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const PassRequest &request)
 {
     PassResult result;
     try {
         db::Transaction transaction(connection);
         // Rows already "Older" stay as they are; only the latest batch moves.
-        connection.execute(
-            QStringLiteral("UPDATE LoadedPin SET lstatus=?1 WHERE tnetwork=?2 AND (lstatus IS NULL OR lstatus<>?1)"),
-            {QStringLiteral("Older"), request.network});
-        const PassValues values{request.network, request.batch, loadDateText(request.started.date()),
-                                loadTimeText(request.started.time()), request.loader};
-        VoucherWriter writer(connection, request.variant, values);
-        // A PIN the network has stored before, in any batch, is never stored
-        // again: loading one file twice would let each PIN be sold twice.
-        PreparedStatement registered(connection, QStringLiteral("SELECT 1 FROM PinRegister r WHERE r.tnetwork=?1"
-                                                                " AND r.pinkey=?2 AND NOT EXISTS (SELECT 1 FROM"
-                                                                " PinReleased x WHERE x.tnetwork=?1 AND x.pinkey=?2)"));
-        PreparedStatement enrol(connection,
-                                QStringLiteral("INSERT OR IGNORE INTO PinRegister (tnetwork, pinkey) VALUES (?, ?)"));
-        // A PIN that a flush of loaded stock released is registered again.
-        PreparedStatement reclaim(connection, QStringLiteral("DELETE FROM PinReleased WHERE tnetwork=? AND pinkey=?"));
-        const bool released =
-            !connection.scalar(QStringLiteral("SELECT 1 FROM PinReleased WHERE tnetwork=? LIMIT 1"), {request.network})
-                 .isNull();
-        registered.bind(1, request.network);
-        enrol.bind(1, request.network);
-        reclaim.bind(1, request.network);
+        ledger::markOlder(connection, request.network);
+        const ledger::PassValues values{request.network, request.batch,
+                                        ledger::loadDateText(request.started.date()),
+                                        ledger::loadTimeText(request.started.time()), request.loader};
+        ledger::VoucherWriter writer(connection,
+                                     request.variant == Variant::Mtn17 ? ledger::PassTables::LoadedPinOnly
+                                                                       : ledger::PassTables::All,
+                                     values);
         const bool items = readsItems(request.network);
         while (!reader.atEnd()) {
             const QString raw = items ? reader.readItem() : reader.readLine();
@@ -114,9 +74,11 @@ PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const 
             const std::optional<PinRecord> record = parsePinRecord(request.variant, request.network, request.pass, raw);
             if (!record)
                 continue;
+            // A PIN the network has stored before, in any batch, is never
+            // stored again: loading one file twice would let each PIN be
+            // sold twice.
             const QByteArray key = schema::pinKey(record->pin);
-            registered.bindBlob(2, key);
-            if (registered.hasRow()) {
+            if (writer.isRegistered(key)) {
                 ++result.duplicates; // rejected: takes no voucher number
                 continue;
             }
@@ -124,13 +86,7 @@ PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const 
             result.lastDenom = record->denom;
             if (request.pass == Pass::Range && (number < request.from || number > request.to))
                 continue;
-            writer.store(number, *record);
-            enrol.bindBlob(2, key);
-            enrol.run();
-            if (released) {
-                reclaim.bindBlob(2, key);
-                reclaim.run();
-            }
+            writer.store(number, {record->pin, record->serial, record->denom}, key);
             ++result.stored;
             if (request.progress)
                 request.progress(result.stored);

@@ -55,14 +55,6 @@ bool hasUnprintedStock(db::Connection &connection, const QString &network);
 QString batchInUseMessage(const QString &typedBatch);
 QString unprintedStockMessage(const QString &network);
 
-// Load date and time texts of a pass: the short date of the locale with a
-// four-digit year, and "hh:mm:ss" on the 12-hour clock with the locale's
-// before- or after-noon designator.
-QString loadDateText(const QDate &date);
-QString loadTimeText(const QTime &time);
-// The date format behind loadDateText, for readers that parse ldate.
-QString loadDateFormat();
-
 struct PassRequest {
     Variant variant = Variant::AllDigits;
     Pass pass = Pass::All;

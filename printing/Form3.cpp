@@ -1,5 +1,4 @@
 #include "Form3.h"
-#include "frmcreate.h"
 #include "ui_Form3.h"
 
 #include "AppDb.h"
@@ -18,8 +17,8 @@ using printing::numberText;
 namespace {
 
 // Yes to the offer to import opens the loading window over the print
-// window's owner.
-std::function<void(QWidget *)> g_importOpener = [](QWidget *owner) { frmcreate::openModal(owner); };
+// window's owner (set by the shell).
+std::function<void(QWidget *)> g_importOpener;
 
 const QString kAllPrinted = QStringLiteral("All Loaded vouchers are printed! Consider Re-printing.");
 
@@ -92,7 +91,7 @@ void Form3::Form_Activate()
 
     bool empty = false;
     try {
-        empty = !printing::networkHasVouchers(*connection, code);
+        empty = !ledger::networkHasVouchers(*connection, code);
     } catch (const db::DbError &) {
     }
     if (empty) {

@@ -115,13 +115,6 @@ ledger::Table voucherTable(const QString &paperType)
     return ledger::Table::LoadedPin;
 }
 
-bool networkHasVouchers(db::Connection &connection, const QString &network)
-{
-    const QVariant found =
-        connection.scalar(QStringLiteral("SELECT 1 FROM LoadedPin WHERE tnetwork = ? LIMIT 1"), {network});
-    return !found.isNull();
-}
-
 double proposedFrom(double highestPrinted, double highest, qint64 left,
                     const std::function<QVariant()> &lowestUnused)
 {

@@ -73,9 +73,6 @@ QuantityVerdict checkQuantity(const QString &paperType, qint64 from, qint64 to, 
 // from LoadedPin_Suppl_2, every other type from LoadedPin.
 ledger::Table voucherTable(const QString &paperType);
 
-// True when the network has any voucher row at all. Throws db::DbError.
-bool networkHasVouchers(db::Connection &connection, const QString &network);
-
 // The From box's proposal after a count: the number after the highest
 // printed one, or, when that lies past the highest number while vouchers
 // are left, the lowest unprinted number.

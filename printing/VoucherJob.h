@@ -36,13 +36,6 @@ struct VoucherJob {
     QString messageTitle;    // title of the job's messages (the calling window's caption)
 };
 
-// Reads sheet rows first..first + count - 1 of a selection from its table,
-// in the selection's order. Every slot whose voucher is not one of the
-// selection's is emptied as a load leaves a free slot (blank PIN and serial,
-// number 0, nothing else). Throws db::DbError.
-db::Connection::Result readSheetRows(db::Connection &connection, const ledger::Selection &selection, int first,
-                                     int count);
-
 // The rows of a job's sheets, read from the database a range at a time, so
 // that a job of any size never sits in memory whole.
 class SheetRows : public report::RowSource {

@@ -1,7 +1,7 @@
 #include "ReprintVouchers.h"
 
-#include "LoadJob.h"
 #include "PrintVouchers.h"
+#include "VoucherStore.h"
 
 #include <QDate>
 #include <QLocale>
@@ -26,7 +26,7 @@ QString shownLoadDate(const QString &stored)
     const QString text = stored.trimmed();
     // The load writes the locale's short date; older rows may hold another
     // common form.
-    QDate date = QLocale().toDate(text, loading::loadDateFormat());
+    QDate date = QLocale().toDate(text, ledger::loadDateFormat());
     for (const QString &format : {QStringLiteral("dd-MM-yyyy"), QStringLiteral("dd/MM/yyyy"),
                                   QStringLiteral("yyyy-MM-dd"), QStringLiteral("d/M/yyyy")}) {
         if (date.isValid())
@@ -38,11 +38,8 @@ QString shownLoadDate(const QString &stored)
 
 QString batchLoadDate(db::Connection &connection, const QString &network, const QString &batch)
 {
-    const QVariant stored = connection.scalar(
-        QStringLiteral("SELECT ldate FROM LoadedPin WHERE tnetwork=? AND indexrt=? AND counta>0"
-                       " ORDER BY counta LIMIT 1"),
-        {network, batch});
-    return stored.isNull() ? QString() : shownLoadDate(stored.toString());
+    const QString stored = ledger::batchLoadDate(connection, network, batch);
+    return stored.isEmpty() ? QString() : shownLoadDate(stored);
 }
 
 std::optional<Refusal> checkChoices(const Choices &choices, ledger::NumberRange *range)

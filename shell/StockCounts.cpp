@@ -24,11 +24,7 @@ int GetVouchers(const QString &netwk, const QString &psta)
         db::Connection &connection = *app::AppConnection();
         if (psta == QLatin1String("Printed"))
             return int(ledger::printedCount(connection, netwk));
-        return int(connection
-                       .scalar(QStringLiteral("SELECT IFNULL(sum(unused), 0) FROM VoucherTally WHERE tnetwork=?"
-                                              " AND lstatus IN ('Latest', 'Older')"),
-                               {netwk})
-                       .toLongLong());
+        return int(ledger::unprintedCountOfAllLoads(connection, netwk));
     } catch (const db::DbError &) {
         return 0;
     }

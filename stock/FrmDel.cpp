@@ -2,7 +2,7 @@
 #include "ui_FrmDel.h"
 
 #include "AppDb.h"
-#include "LoadJob.h"
+#include "VoucherStore.h"
 #include "Services.h"
 #include "Session.h"
 #include "StockPictures.h"
@@ -40,7 +40,7 @@ FrmDel::FrmDel()
     // When the window was loaded: the long date and the time.
     const QDateTime now = svc::clock().now();
     ui->Label8->setText(QLocale().toString(now.date(), QLocale::LongFormat) + QStringLiteral(" - ")
-                        + loading::loadTimeText(now.time()));
+                        + ledger::loadTimeText(now.time()));
 
     win::onActivate(this, [this] { CheckFlushable(); });
     win::onGotFocus(ui->Combo1, [this] { FillFlushNetworks(); });

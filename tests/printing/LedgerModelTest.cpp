@@ -1,6 +1,7 @@
 // The voucher ledger against a model: random sequences of first-print jobs
 // on mixed paper types, each checked voucher by voucher against the truth
 // read from all three tables.
+#include "VoucherSheets.h"
 #include "LoadJob.h"
 #include "PinFileReader.h"
 #include "PrintMarks.h"
@@ -78,7 +79,7 @@ QMap<QString, QMap<qint64, QString>> truth(const TempAppFolder &folder)
 QList<qint64> shownOnSheets(const TempAppFolder &folder, const printing::VoucherJob &job)
 {
     auto connection = folder.connect();
-    const auto rows = printing::readSheetRows(*connection, job.selection, 0, int(job.selection.rows.size()));
+    const auto rows = ledger::readSheetRows(*connection, job.selection, 0, int(job.selection.rows.size()));
     const int width = ledger::slotsOf(job.selection.table);
     QList<qint64> shown;
     for (const auto &row : rows.rows) {

@@ -2,7 +2,6 @@
 // an operator drives it: every voucher is shown exactly once, the counts
 // and the load check follow voucher by voucher.
 #include "Form3.h"
-#include "LoadJob.h"
 #include "PrintMarks.h"
 #include "PrintVouchers.h"
 #include "Session.h"
@@ -145,7 +144,7 @@ TEST_F(MixedPaper, RangesOnThreePapersThenPrintAllOnFiftyTwoLeavesNothingBehind)
     EXPECT_EQ(shown.size(), 800);
     EXPECT_EQ(unprinted(S("MTN")), 0);
     EXPECT_EQ(printed(S("MTN")), 800);
-    EXPECT_FALSE(loading::hasUnprintedStock(*folder.connect(), S("MTN")));
+    EXPECT_FALSE(ledger::hasUnused(*folder.connect(), S("MTN")));
     // The window now says so.
     open(S("MTN"));
     EXPECT_EQ(text("Text3"), S("0"));
@@ -160,7 +159,7 @@ TEST_F(MixedPaper, ThirtyThreeThenPrintAllOnTenShowsTheFourth)
     // Voucher 4 shares a LoadedPin row with a printed voucher: still counted,
     // still blocking a new load, still proposed.
     EXPECT_EQ(unprinted(S("MTN")), 1);
-    EXPECT_TRUE(loading::hasUnprintedStock(*folder.connect(), S("MTN")));
+    EXPECT_TRUE(ledger::hasUnused(*folder.connect(), S("MTN")));
     open(S("MTN"));
     EXPECT_EQ(text("Text1"), S("3"));
     EXPECT_EQ(text("Text3"), S("1"));
@@ -169,7 +168,7 @@ TEST_F(MixedPaper, ThirtyThreeThenPrintAllOnTenShowsTheFourth)
     print(S("MTN"), S("Plain Paper (10/page)"));
     EXPECT_EQ(jobs.last(), (QList<qint64>{4}));
     EXPECT_EQ(unprinted(S("MTN")), 0);
-    EXPECT_FALSE(loading::hasUnprintedStock(*folder.connect(), S("MTN")));
+    EXPECT_FALSE(ledger::hasUnused(*folder.connect(), S("MTN")));
 }
 
 TEST_F(MixedPaper, ARangeOnThirtyThreeShowsExactlyItsNumbers)

@@ -262,7 +262,7 @@ TEST_F(VoucherQueries, HostileNetworkTextMatchesNothing)
     EXPECT_TRUE(ledger::selectUnused(*connection, ledger::Table::LoadedPin, hostile, ledger::NumberRange{1, 100})
                     .vouchers.isEmpty());
     EXPECT_FALSE(ledger::printedInRange(*connection, hostile, 1, 100));
-    EXPECT_FALSE(networkHasVouchers(*connection, hostile));
+    EXPECT_FALSE(ledger::networkHasVouchers(*connection, hostile));
 }
 
 TEST_F(VoucherQueries, PrintedRangeCheckFindsAnyPrintedVoucherOfTheLatestBatch)
@@ -293,8 +293,8 @@ TEST_F(VoucherQueries, PrintedRangeCheckFindsAnyPrintedVoucherOfTheLatestBatch)
 
 TEST_F(VoucherQueries, FiguresOfTheLatestBatch)
 {
-    EXPECT_TRUE(networkHasVouchers(*connection, QStringLiteral("MTN")));
-    EXPECT_FALSE(networkHasVouchers(*connection, QStringLiteral("GLO")));
+    EXPECT_TRUE(ledger::networkHasVouchers(*connection, QStringLiteral("MTN")));
+    EXPECT_FALSE(ledger::networkHasVouchers(*connection, QStringLiteral("GLO")));
 
     const auto mtn = ledger::latestFigures(*connection, QStringLiteral("MTN"));
     EXPECT_EQ(mtn.highest.toInt(), 9);

@@ -1,6 +1,7 @@
 #include "VoucherSheetsFixture.h"
 #include "PrintVouchers.h"
 #include "VoucherReports.h"
+#include "VoucherLedger.h"
 
 #include <QDir>
 #include <QImage>
@@ -67,6 +68,7 @@ void loadBatch(const TempAppFolder &folder, const QString &network, const QStrin
             position = (position + 1) % t.slotCount;
         }
     }
+    ledger::recountTally(*connection);
     transaction.commit();
 }
 

@@ -1,6 +1,8 @@
 // The re-print window driven as the operator drives it: the activation's
 // batch and counts, the batch list, the paper box, the range boxes and
 // spinners, and the re-print job up to the hand-off to the output dialog.
+#include "VoucherSheets.h"
+#include "VoucherStore.h"
 #include "ReprintFixture.h"
 
 #include "LoadJob.h"
@@ -28,7 +30,7 @@ const QString kTitle = S("Recharge Cards Re-Print Window");
 // The date a load of that day stores.
 QString storedDate(int year, int month, int day)
 {
-    return loading::loadDateText(QDate(year, month, day));
+    return ledger::loadDateText(QDate(year, month, day));
 }
 
 } // namespace
@@ -407,7 +409,7 @@ TEST_F(ReprintWindow, EveryPaperTypeShowsExactlyThePrintedVouchersInScope)
             EXPECT_EQ(job.messageTitle, kTitle);
 
             // The sheets hold exactly those PINs; every other slot is empty.
-            const auto rows = printing::readSheetRows(*folder.connect(), job.selection, 0,
+            const auto rows = ledger::readSheetRows(*folder.connect(), job.selection, 0,
                                                       int(job.selection.rows.size()));
             QStringList pins;
             for (const auto &row : rows.rows)

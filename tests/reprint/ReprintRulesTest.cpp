@@ -1,5 +1,6 @@
 // The re-print window's rules without a window: the batch it proposes, the
 // load date it shows, and the checks of a re-print in their order.
+#include "VoucherStore.h"
 #include "LoadJob.h"
 #include "PrintVouchers.h"
 #include "ReprintVouchers.h"
@@ -39,8 +40,8 @@ TEST(ReprintBatch, KeepsTheBatchShownWhileItHasPrintedVouchersElseTheNewest)
 TEST(ReprintBatch, LoadDateReadsAsDayMonthYear)
 {
     // What a load stores today, and the forms older rows may hold.
-    EXPECT_EQ(shownLoadDate(loading::loadDateText(QDate(2026, 3, 5))), S("05/03/2026"));
-    EXPECT_EQ(shownLoadDate(loading::loadDateText(QDate(2026, 12, 31))), S("31/12/2026"));
+    EXPECT_EQ(shownLoadDate(ledger::loadDateText(QDate(2026, 3, 5))), S("05/03/2026"));
+    EXPECT_EQ(shownLoadDate(ledger::loadDateText(QDate(2026, 12, 31))), S("31/12/2026"));
     EXPECT_EQ(shownLoadDate(S("05-03-2026")), S("05/03/2026"));
     EXPECT_EQ(shownLoadDate(S("2026-03-05")), S("05/03/2026"));
     EXPECT_EQ(shownLoadDate(S("not a date")), S("not a date"));

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "StockCounts.h"
+#include "VoucherLedger.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void load(const testing_support::TempAppFolder &folder, const Batch &batch)
                             {QString::fromLatin1(batch.network), QString::fromLatin1(batch.lstatus), n, status(n), second,
                              status(second == 0 ? n : second)});
     }
+    ledger::recountTally(*connection);
     transaction.commit();
 }
 

@@ -1,5 +1,6 @@
 // The flushing window driven as the operator does: its modes, the checks
 // before a flush, the question, the lists and statistics, and the flush.
+#include "VoucherStore.h"
 #include "FrmDel.h"
 #include "Session.h"
 #include "StockFixture.h"
@@ -116,7 +117,7 @@ TEST_F(FlushWindow, ModeTexts)
         EXPECT_EQ(label("Label13"), S("Nil"));
         const QDateTime now = services.clock.now();
         EXPECT_EQ(label("Label8"), QLocale().toString(now.date(), QLocale::LongFormat) + S(" - ")
-                                       + loading::loadTimeText(now.time()));
+                                       + ledger::loadTimeText(now.time()));
         choose("Combo1", S("MTN - N100"));
         EXPECT_EQ(label("Label6"), S(c.by));
         FrmDel::destroyInstance();
@@ -282,8 +283,8 @@ TEST_F(FlushWindow, NoAtTheQuestionDeletesNothing)
 TEST_F(FlushWindow, StatisticsOfTheEntryChosen)
 {
     stock();
-    const QString loaded = loading::loadDateText(QDate(2026, 12, 12)) + S(" - ")
-                           + loading::loadTimeText(QTime(14, 5, 9));
+    const QString loaded = ledger::loadDateText(QDate(2026, 12, 12)) + S(" - ")
+                           + ledger::loadTimeText(QTime(14, 5, 9));
     const struct {
         const char *mode;
         const char *entry;

@@ -1,5 +1,6 @@
 // The batch reference list: one line per batch and print state, as the
 // batch's first voucher in that state has it, in a stable order, once.
+#include "VoucherStore.h"
 #include "LIndex.h"
 #include "StockFixture.h"
 #include "WindowHelpers.h"
@@ -85,7 +86,7 @@ TEST_F(ReferenceList, EveryBatchOncePerPrintState)
         b.add(S("MTN"), S("B"), {3});
         ledger::markReprinted(*connection, b, S("Dee"));
     }
-    const QString date = loading::loadDateText(QDate(2026, 12, 12)) + S(" - ") + loading::loadTimeText(QTime(14, 5, 9));
+    const QString date = ledger::loadDateText(QDate(2026, 12, 12)) + S(" - ") + ledger::loadTimeText(QTime(14, 5, 9));
     open();
     const QStringList expected = {
         S("C|AIRTEL|N100|") + date + S("|Ada|Not Reprinted"),
@@ -125,7 +126,7 @@ TEST_F(ReferenceList, FlushedSlotsArePassedOver)
         ledger::flush(*connection, ledger::kPrinted, ledger::FlushScope::batchOf(S("GLO"), S("G")));
     }
     open();
-    const QString date = loading::loadDateText(QDate(2026, 12, 12)) + S(" - ") + loading::loadTimeText(QTime(14, 5, 9));
+    const QString date = ledger::loadDateText(QDate(2026, 12, 12)) + S(" - ") + ledger::loadTimeText(QTime(14, 5, 9));
     EXPECT_EQ(lines(), QStringList{S("G|GLO|N100|") + date + S("|Not Printed|Not Reprinted")});
 }
 

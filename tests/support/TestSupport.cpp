@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+
+#include "VoucherLedger.h"
 #include "Provision.h"
 
 #include <QApplication>
@@ -130,7 +132,11 @@ db::ConnectionPtr TempAppFolder::connect() const
 
 void TempAppFolder::exec(const QString &sql, const db::Params &params) const
 {
-    connect()->execute(sql, params);
+    // Tests write voucher rows behind the ledger's back; the tally is then
+    // counted afresh, as the ledger would have kept it.
+    auto connection = connect();
+    connection->execute(sql, params);
+    ledger::recountTally(*connection);
 }
 
 QVariant TempAppFolder::scalar(const QString &sql, const db::Params &params) const
@@ -175,6 +181,7 @@ void insertVoucherBatch(const TempAppFolder &folder, const QString &network, con
                                 values);
         }
     }
+    ledger::recountTally(*connection);
     transaction.commit();
 }
 

@@ -10,7 +10,7 @@
 namespace schema {
 
 // The version a current database carries in its user_version.
-inline constexpr int kVersion = 5;
+inline constexpr int kVersion = 6;
 
 // The tables (schema.sql) and the voucher ledger's indexes, tally and
 // register (schema-ledger.sql), as built into the program.
@@ -21,11 +21,13 @@ QString ledgerSql();
 int version(db::Connection &connection);
 
 // Brings a database of an earlier version up to date in one transaction:
-// the old status indexes give way to the ledger's indexes, the tally and its
-// triggers are made anew from LoadedPin, every stored PIN is registered (the
-// register's earlier keys stay), and the statuses of LoadedPin_Suppl and
-// LoadedPin_Suppl_2 are brought in step with LoadedPin voucher by voucher. A
-// current database is left alone. Throws db::DbError; nothing changes then.
+// the tally's triggers of earlier versions go (the ledger keeps the tally
+// itself). A database older than version 5 also has its old status indexes
+// give way to the ledger's indexes, its tally made anew from LoadedPin,
+// every stored PIN registered (the register's earlier keys stay), and the
+// statuses of LoadedPin_Suppl and LoadedPin_Suppl_2 brought in step with
+// LoadedPin voucher by voucher. A current database is left alone. Throws
+// db::DbError; nothing changes then.
 void upgrade(db::Connection &connection);
 
 // The keyed hash (16 bytes) under which a PIN is registered: never the PIN

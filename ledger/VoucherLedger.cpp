@@ -1,12 +1,13 @@
 #include "VoucherLedger.h"
 
+#include "PreparedStatement.h"
 #include "VoucherSchema.h"
-#include "VoucherStore.h"
 
 #include <sqlite3.h>
 
 #include <QHash>
 #include <QPair>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstring>
@@ -157,10 +158,12 @@ QVector<BatchTally> tallies(db::Connection &connection, const QString &network)
 // The rows of a batch in table that can hold a voucher numbered ?3..?4
 // (network ?1, batch ?2): a row holds consecutive numbers, so its first
 // number lies between ?3 - (slots - 1) and ?4, or it is 0 where a flush
-// emptied the first slot. Two index ranges, as one condition on rowid.
+// emptied the first slot. Two index ranges that never meet: the first
+// starts at 1 however low ?3 lies, so that no row is read twice.
 QStringList rowsWithin(Table table)
 {
-    return {QStringLiteral("tnetwork = ?1 AND indexrt = ?2 AND counta BETWEEN ?3 - %1 AND ?4").arg(slotsOf(table) - 1),
+    return {QStringLiteral("tnetwork = ?1 AND indexrt = ?2 AND counta BETWEEN max(?3 - %1, 1) AND ?4")
+                .arg(slotsOf(table) - 1),
             QStringLiteral("tnetwork = ?1 AND indexrt = ?2 AND counta = 0")};
 }
 
@@ -177,7 +180,9 @@ bool printedWithin(db::Connection &connection, const QString &network, const QSt
                    qint64 to)
 {
     db::Cursor rows(connection,
-                    selectWithin(Table::LoadedPin, QStringLiteral("counta, pstatus, counta1, pstatus1")),
+                    selectWithin(Table::LoadedPin, QStringLiteral("%1, %2, %3, %4")
+                                                       .arg(column("counta", 0), column("pstatus", 0),
+                                                            column("counta", 1), column("pstatus", 1))),
                     {network, batch, from, to});
     while (rows.next())
         for (int slot = 0; slot < 2; ++slot) {
@@ -199,7 +204,7 @@ void selectBatch(db::Connection &connection, Selection &selection, const QString
     const int slotCount = slotsOf(selection.table);
     QString columns = QStringLiteral("rowid");
     for (int slot = 0; slot < slotCount; ++slot)
-        columns += QStringLiteral(", counta%1, pstatus%1").arg(slotSuffix(slot));
+        columns += QStringLiteral(", %1, %2").arg(column("counta", slot), column("pstatus", slot));
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE tnetwork = ?1 AND indexrt = ?2")
                       .arg(columns, tableName(selection.table));
     db::Params params{network, batch};
@@ -234,72 +239,66 @@ void selectBatch(db::Connection &connection, Selection &selection, const QString
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
         return a.key != b.key ? a.key < b.key : a.row.rowid < b.row.rowid;
     });
+    // Each row once: a sheet shows a row a single time.
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const Found &a, const Found &b) { return a.row.rowid == b.row.rowid; }),
+                found.end());
     for (const Found &f : std::as_const(found))
         selection.rows.append(f.row);
     if (!numbers.isEmpty())
         selection.vouchers.add(network, batch, numbers);
 }
 
-// What the marks of one batch moved, counted slot by slot as the statements
-// run: per table, and for LoadedPin per load state with the highest number
-// moved. The tally is brought in step from these counts in one statement
-// per load state instead of a trigger per row, and LoadedPin's count proves
-// that every voucher was in the expected state.
+// What the marks of one batch moved in LoadedPin, counted slot by slot as
+// the statements run, per load state with the highest number moved. The
+// tally is brought in step from these counts in one statement per load
+// state, and the count proves that every voucher was in the expected state
+// (LoadedPin holds each voucher once).
 struct MoveCount {
     struct Load {
         qint64 count = 0;
         qint64 highest = 0;
     };
-    qint64 moved[3] = {0, 0, 0};
+    qint64 moved = 0;
     QHash<QByteArray, Load> byLoad;
     // The entry of the load state seen last: a batch has one.
     QByteArray lastLoad;
     Load *last = nullptr;
 };
 
-// ledger_moved(status, table, load state, number): counts one moved slot
-// and gives back the status it moves to.
+// ledger_moved(status, load state, number): counts one moved slot of
+// LoadedPin and gives back the status it moves to.
 void movedFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
     auto *count = static_cast<MoveCount *>(sqlite3_user_data(context));
-    const int table = sqlite3_value_int(argv[1]);
-    if (table >= 0 && table < 3)
-        ++count->moved[table];
-    if (table == 0) {
-        const char *load = reinterpret_cast<const char *>(sqlite3_value_text(argv[2]));
-        const int size = sqlite3_value_bytes(argv[2]);
-        if (!count->last || count->lastLoad.size() != size
-            || (size > 0 && std::memcmp(count->lastLoad.constData(), load, size_t(size)) != 0)) {
-            count->lastLoad = QByteArray(load, size);
-            count->last = &count->byLoad[count->lastLoad];
-        }
-        ++count->last->count;
-        count->last->highest = std::max(count->last->highest, sqlite3_value_int64(argv[3]));
+    ++count->moved;
+    const char *load = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const int size = sqlite3_value_bytes(argv[1]);
+    if (!count->last || count->lastLoad.size() != size
+        || (size > 0 && std::memcmp(count->lastLoad.constData(), load, size_t(size)) != 0)) {
+        count->lastLoad = QByteArray(load, size);
+        count->last = &count->byLoad[count->lastLoad];
     }
+    ++count->last->count;
+    count->last->highest = std::max(count->last->highest, sqlite3_value_int64(argv[2]));
     sqlite3_result_value(context, argv[0]);
 }
 
-// While it lives, the tally's triggers are off on the connection and
-// ledger_moved counts into count().
+// While it lives, ledger_moved counts into count() on the connection.
 class MoveCounter {
 public:
     explicit MoveCounter(db::Connection &connection)
         : m_handle(connection.handle())
     {
-        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &m_triggers);
-        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        if (sqlite3_create_function_v2(m_handle, "ledger_moved", 4, SQLITE_UTF8, &m_count, movedFunction, nullptr,
+        if (sqlite3_create_function_v2(m_handle, "ledger_moved", 3, SQLITE_UTF8, &m_count, movedFunction, nullptr,
                                        nullptr, nullptr)
-            != SQLITE_OK) {
-            restoreTriggers();
+            != SQLITE_OK)
             throw db::DbError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
-        }
     }
     ~MoveCounter()
     {
-        sqlite3_create_function_v2(m_handle, "ledger_moved", 4, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+        sqlite3_create_function_v2(m_handle, "ledger_moved", 3, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
                                    nullptr);
-        restoreTriggers();
     }
     MoveCounter(const MoveCounter &) = delete;
     MoveCounter &operator=(const MoveCounter &) = delete;
@@ -308,39 +307,30 @@ public:
     void reset() { m_count = MoveCount(); }
 
 private:
-    void restoreTriggers() { sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, m_triggers, nullptr); }
-
     sqlite3 *m_handle;
-    int m_triggers = 1;
     MoveCount m_count;
 };
 
-int tableIndex(Table table)
-{
-    return table == Table::LoadedPin ? 0 : table == Table::Suppl ? 1 : 2;
-}
-
 // The statements that mark the vouchers of one run in one table: each slot
-// whose number lies in the run and whose status is from becomes to, counted
-// by ledger_moved; the printer columns of the first two slots change with
-// it. One statement for each of the two index ranges of rowsWithin.
-QStringList markStatements(Table table, const QString &fromStatus, const QString &toStatus, bool setPrinter)
+// whose number lies in the run and whose status is ?6 becomes ?7 (counted by
+// ledger_moved in LoadedPin); the printer columns of the first two slots
+// change with it, to ?5 and ?8. One statement for each of the two index
+// ranges of rowsWithin.
+QStringList markStatements(Table table)
 {
-    const int slotCount = slotsOf(table);
-    const int index = tableIndex(table);
     QStringList sets;
-    for (int slot = 0; slot < slotCount; ++slot) {
-        const QString s = slotSuffix(slot);
-        const QString hit =
-            QStringLiteral("(counta%1 BETWEEN ?3 AND ?4 AND pstatus%1 = '%2')").arg(s, fromStatus);
-        const QString moved = index == 0
-                                  ? QStringLiteral("ledger_moved('%1', 0, IFNULL(lstatus, ''), counta%2)").arg(toStatus, s)
-                                  : QStringLiteral("ledger_moved('%1', %2, NULL, 0)").arg(toStatus).arg(index);
-        sets << QStringLiteral("pstatus%1 = CASE WHEN %2 THEN %3 ELSE pstatus%1 END").arg(s, hit, moved);
-        if (slot < 2) {
-            const QString printer = setPrinter ? QStringLiteral("?5") : (slot == 0 ? QStringLiteral("'Nil'")
-                                                                                     : QStringLiteral("NULL"));
-            sets << QStringLiteral("printedby%1 = CASE WHEN %2 THEN %3 ELSE printedby%1 END").arg(s, hit, printer);
+    for (int slot = 0; slot < slotsOf(table); ++slot) {
+        const QString number = column("counta", slot);
+        const QString status = column("pstatus", slot);
+        const QString hit = QStringLiteral("(%1 BETWEEN ?3 AND ?4 AND %2 = ?6)").arg(number, status);
+        const QString moved = table == Table::LoadedPin
+                                  ? QStringLiteral("ledger_moved(?7, IFNULL(lstatus, ''), %1)").arg(number)
+                                  : QStringLiteral("?7");
+        sets << QStringLiteral("%1 = CASE WHEN %2 THEN %3 ELSE %1 END").arg(status, hit, moved);
+        if (slot < kSlotsWithPrinter) {
+            const QString printer = column("printedby", slot);
+            sets << QStringLiteral("%1 = CASE WHEN %2 THEN %3 ELSE %1 END")
+                        .arg(printer, hit, slot == 0 ? QStringLiteral("?5") : QStringLiteral("?8"));
         }
     }
     QStringList statements;
@@ -359,14 +349,14 @@ qint64 tallyOf(db::Connection &connection, const QString &network, const QString
 }
 
 // Moves every voucher of the set from one print state to the other in all
-// three tables, and the tally with them, as its triggers would. LoadedPin
+// three tables, and the tally with them. LoadedPin
 // holds every voucher once, so its count of moved slots proves that each
 // voucher was in the expected state.
 void moveStatus(db::Connection &connection, const VoucherSet &vouchers, const QString &fromStatus,
                 const QString &toStatus, const QString &user)
 {
     const bool toPrinted = toStatus == kPrinted;
-    // The printed count's highest number follows the tally's triggers: a
+    // The printed count's highest number is kept thus: a
     // batch that had none takes the highest moved; a known highest grows; a
     // voucher at or above it that stops being printed makes it unknown
     // until it is read again from the vouchers.
@@ -379,21 +369,25 @@ void moveStatus(db::Connection &connection, const VoucherSet &vouchers, const QS
                   : QStringLiteral("UPDATE VoucherTally SET printed = printed - ?1, unused = unused + ?1,"
                                    " hiknown = CASE WHEN ?2 >= IFNULL(hiprinted, 0) THEN 0 ELSE hiknown END"
                                    " WHERE tnetwork = ?3 AND indexrt = ?4 AND lstatus = ?5");
+    // A printed voucher carries its printer; one taken back gets what a
+    // load leaves on an unprinted voucher ("Nil" for the first slot,
+    // nothing for the second).
+    const QVariant printer0 = toPrinted ? QVariant(user) : QVariant(kNil);
+    const QVariant printer1 = toPrinted ? QVariant(user) : QVariant();
     MoveCounter counter(connection);
     for (const BatchVouchers &batch : vouchers.batches()) {
         counter.reset();
         for (Table table : kTables) {
-            const QStringList statements = markStatements(table, fromStatus, toStatus, toPrinted);
+            const QStringList statements = markStatements(table);
             for (const Run &run : batch.runs) {
-                db::Params params{batch.network, batch.batch, run.first, run.last};
-                if (toPrinted)
-                    params << user;
+                const db::Params params{batch.network, batch.batch, run.first, run.last,
+                                        printer0,      fromStatus,  toStatus,  printer1};
                 for (const QString &sql : statements)
                     connection.execute(sql, params);
             }
         }
         const MoveCount &count = counter.count();
-        if (count.moved[0] != batch.count())
+        if (count.moved != batch.count())
             throw db::DbError(
                 QStringLiteral("Some vouchers of batch %1 are no longer %2; nothing was changed.")
                     .arg(batch.batch, fromStatus == kUnused ? QStringLiteral("unprinted") : QStringLiteral("printed")));
@@ -411,7 +405,17 @@ void moveStatus(db::Connection &connection, const VoucherSet &vouchers, const QS
 //
 // Parameters of the flush statements: ?1 the print state, then for a flush
 // of one batch ?2 the network, ?3 the batch and ?4 the denomination when one
-// is named.
+// is named, ?5 the printer of an unprinted voucher. A statement is given the
+// values up to the highest it names (boundFor).
+
+db::Params boundFor(const QString &sql, const db::Params &all)
+{
+    static const QRegularExpression parameter(QStringLiteral("\\?(\\d+)"));
+    int highest = 0;
+    for (auto it = parameter.globalMatch(sql); it.hasNext();)
+        highest = std::max(highest, it.next().captured(1).toInt());
+    return all.mid(0, highest);
+}
 
 QString flushScopeCondition(const FlushScope &scope)
 {
@@ -423,10 +427,9 @@ QString flushScopeCondition(const FlushScope &scope)
 // is cheaper than joining one list of row ids per slot.
 QString flushHit(const FlushScope &scope, int slot)
 {
-    const QString s = slotSuffix(slot);
-    QString hit = QStringLiteral("(+counta%1 > 0 AND +pstatus%1 = ?1").arg(s);
+    QString hit = QStringLiteral("(+%1 > 0 AND +%2 = ?1").arg(column("counta", slot), column("pstatus", slot));
     if (!scope.denomination.isEmpty())
-        hit += QStringLiteral(" AND denom%1 = ?4").arg(s);
+        hit += QStringLiteral(" AND %1 = ?4").arg(column("denom", slot));
     return hit + QLatin1Char(')');
 }
 
@@ -443,7 +446,7 @@ QString flushDeleteStatement(Table table, const FlushScope &scope)
 {
     QStringList gone;
     for (int slot = 0; slot < slotsOf(table); ++slot)
-        gone << QStringLiteral("(%1 OR IFNULL(counta%2, 0) <= 0)").arg(flushHit(scope, slot), slotSuffix(slot));
+        gone << QStringLiteral("(%1 OR IFNULL(%2, 0) <= 0)").arg(flushHit(scope, slot), column("counta", slot));
     return QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 AND %4")
         .arg(tableName(table), flushScopeCondition(scope), gone.join(QStringLiteral(" AND ")),
              anyFlushHit(table, scope));
@@ -459,18 +462,17 @@ QString flushEmptyStatement(Table table, const FlushScope &scope)
         sets << QStringLiteral("%1 = CASE WHEN %2 THEN %3 ELSE %1 END").arg(column, hit, empty);
     };
     for (int slot = 0; slot < slotsOf(table); ++slot) {
-        const QString s = slotSuffix(slot);
         const QString hit = flushHit(scope, slot);
-        for (const char *column : {"indexno", "ldate", "ltime", "denom", "loadby", "pstatus"})
-            set(QLatin1String(column) + s, hit, QStringLiteral("NULL"));
-        set(QStringLiteral("RPin") + s, hit, QStringLiteral("' '"));
-        set(QStringLiteral("serial") + s, hit, QStringLiteral("' '"));
-        set(QStringLiteral("counta") + s, hit, QStringLiteral("0"));
-        if (slot < 2) {
-            const QString loaded = slot == 0 ? QStringLiteral("'Nil'") : QStringLiteral("NULL");
-            set(QStringLiteral("printedby") + s, hit, loaded);
+        for (const char *name : {"indexno", "ldate", "ltime", "denom", "loadby", "pstatus"})
+            set(column(name, slot), hit, QStringLiteral("NULL"));
+        set(column("RPin", slot), hit, QStringLiteral("' '"));
+        set(column("serial", slot), hit, QStringLiteral("' '"));
+        set(column("counta", slot), hit, QStringLiteral("0"));
+        if (slot < kSlotsWithPrinter) {
+            const QString loaded = slot == 0 ? QStringLiteral("?5") : QStringLiteral("NULL");
+            set(column("printedby", slot), hit, loaded);
             if (table == Table::LoadedPin)
-                set(QStringLiteral("RPrintedby") + s, hit, loaded);
+                set(column("RPrintedby", slot), hit, loaded);
         }
     }
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
@@ -483,13 +485,12 @@ QString flushEmptyStatement(Table table, const FlushScope &scope)
 void unregisterFlushed(db::Connection &connection, const FlushScope &scope, const db::Params &params)
 {
     QString columns = QStringLiteral("tnetwork");
-    for (int slot = 0; slot < 2; ++slot)
-        columns += QStringLiteral(", %1, RPin%2").arg(flushHit(scope, slot), slotSuffix(slot));
+    for (int slot = 0; slot < slotsOf(Table::LoadedPin); ++slot)
+        columns += QStringLiteral(", %1, %2").arg(flushHit(scope, slot), column("RPin", slot));
     QVector<QPair<QString, QByteArray>> keys;
-    db::Cursor rows(connection,
-                    QStringLiteral("SELECT %1 FROM LoadedPin WHERE %2 AND %3")
-                        .arg(columns, flushScopeCondition(scope), anyFlushHit(Table::LoadedPin, scope)),
-                    params);
+    const QString sql = QStringLiteral("SELECT %1 FROM LoadedPin WHERE %2 AND %3")
+                            .arg(columns, flushScopeCondition(scope), anyFlushHit(Table::LoadedPin, scope));
+    db::Cursor rows(connection, sql, boundFor(sql, params));
     while (rows.next()) {
         for (int slot = 0; slot < 2; ++slot)
             if (rows.integer(1 + slot * 2) != 0)
@@ -499,7 +500,7 @@ void unregisterFlushed(db::Connection &connection, const FlushScope &scope, cons
         const int byNetwork = a.first.compare(b.first, Qt::CaseInsensitive);
         return byNetwork != 0 ? byNetwork < 0 : a.second < b.second;
     });
-    loading::PreparedStatement forget(
+    PreparedStatement forget(
         connection, QStringLiteral("INSERT OR IGNORE INTO PinReleased (tnetwork, pinkey) VALUES (?, ?)"));
     QString network;
     for (const auto &key : std::as_const(keys)) {
@@ -515,8 +516,6 @@ void unregisterFlushed(db::Connection &connection, const FlushScope &scope, cons
 // The connection's settings while a flush runs, restored afterwards:
 // - a large page cache, so that the pages it changes stay in memory until
 //   the commit instead of being written (and the journal synced) part-way;
-// - the tally's triggers off: the flush subtracts what it removes from the
-//   tally itself, once per batch instead of several times per row;
 // - freed space wiped only where unprinted PINs lay: those are still money.
 //   Printed PINs have left the program on paper already, and the register
 //   holds keyed hashes only (the file stays encrypted as a whole).
@@ -528,12 +527,9 @@ public:
           m_secureDelete(connection.scalar(QStringLiteral("PRAGMA secure_delete")).toLongLong())
     {
         m_connection.execute(QStringLiteral("PRAGMA cache_size=-262144"));
-        sqlite3_db_config(m_connection.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &m_triggers);
-        sqlite3_db_config(m_connection.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     }
     ~FlushSettings()
     {
-        sqlite3_db_config(m_connection.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, m_triggers, nullptr);
         try {
             m_connection.execute(QStringLiteral("PRAGMA secure_delete=%1").arg(m_secureDelete));
             m_connection.execute(QStringLiteral("PRAGMA cache_size=%1").arg(m_cacheSize));
@@ -553,7 +549,6 @@ private:
     db::Connection &m_connection;
     qint64 m_cacheSize;
     qint64 m_secureDelete;
-    int m_triggers = 1;
 };
 
 // What a flush takes out of the tally: the vouchers it removes from
@@ -581,13 +576,12 @@ QVector<TallyChange> flushTallyChanges(db::Connection &connection, const QString
             changes.append({rows.text(0), rows.text(1), rows.text(2), rows.integer(3)});
         return changes;
     }
-    db::Cursor rows(connection,
-                    QStringLiteral("SELECT IFNULL(tnetwork, ''), IFNULL(indexrt, ''), IFNULL(lstatus, ''),"
-                                   " sum((CASE WHEN %1 THEN 1 ELSE 0 END) + (CASE WHEN %2 THEN 1 ELSE 0 END))"
-                                   " FROM LoadedPin WHERE %3 AND %4 GROUP BY 1, 2, 3")
-                        .arg(flushHit(scope, 0), flushHit(scope, 1), flushScopeCondition(scope),
-                             anyFlushHit(Table::LoadedPin, scope)),
-                    params);
+    const QString sql = QStringLiteral("SELECT IFNULL(tnetwork, ''), IFNULL(indexrt, ''), IFNULL(lstatus, ''),"
+                                       " sum((CASE WHEN %1 THEN 1 ELSE 0 END) + (CASE WHEN %2 THEN 1 ELSE 0 END))"
+                                       " FROM LoadedPin WHERE %3 AND %4 GROUP BY 1, 2, 3")
+                            .arg(flushHit(scope, 0), flushHit(scope, 1), flushScopeCondition(scope),
+                                 anyFlushHit(Table::LoadedPin, scope));
+    db::Cursor rows(connection, sql, boundFor(sql, params));
     while (rows.next())
         changes.append({rows.text(0), rows.text(1), rows.text(2), rows.integer(3)});
     return changes;
@@ -621,11 +615,6 @@ Table tableNamed(const QString &name)
         if (tableName(table).compare(name, Qt::CaseInsensitive) == 0)
             return table;
     return Table::LoadedPin;
-}
-
-QString slotSuffix(int slot)
-{
-    return slot == 0 ? QString() : QString::number(slot);
 }
 
 qint64 BatchVouchers::count() const
@@ -689,6 +678,14 @@ qint64 unprintedCount(db::Connection &connection, const QString &network)
         .toLongLong();
 }
 
+qint64 unprintedCountOfAllLoads(db::Connection &connection, const QString &network)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT IFNULL(sum(unused), 0) FROM VoucherTally WHERE tnetwork=? AND lstatus IN (?, ?)"),
+                {network, kLatest, kOlder})
+        .toLongLong();
+}
+
 qint64 printedCount(db::Connection &connection, const QString &network)
 {
     return connection
@@ -718,6 +715,20 @@ bool hasStatus(db::Connection &connection, const QString &status, const QString 
 bool batchInUse(db::Connection &connection, const QString &batch)
 {
     return !connection.scalar(QStringLiteral("SELECT 1 FROM LoadedPin WHERE indexrt=? LIMIT 1"), {batch}).isNull();
+}
+
+bool networkHasVouchers(db::Connection &connection, const QString &network)
+{
+    return !connection.scalar(QStringLiteral("SELECT 1 FROM LoadedPin WHERE tnetwork = ? LIMIT 1"), {network}).isNull();
+}
+
+QString batchLoadDate(db::Connection &connection, const QString &network, const QString &batch)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT ldate FROM LoadedPin WHERE tnetwork=? AND indexrt=? AND counta>0"
+                               " ORDER BY counta LIMIT 1"),
+                {network, batch})
+        .toString();
 }
 
 QStringList latestBatches(db::Connection &connection, const QString &network)
@@ -845,7 +856,10 @@ MarkReceipt markReprinted(db::Connection &connection, const VoucherSet &vouchers
             // and a proof that every voucher of the run is printed.
             db::Cursor rows(connection,
                             selectWithin(Table::LoadedPin,
-                                         QStringLiteral("rowid, counta, pstatus, counta1, pstatus1, RPrintedby, RPrintedby1"))
+                                         QStringLiteral("rowid, %1, %2, %3, %4, %5, %6")
+                                             .arg(column("counta", 0), column("pstatus", 0), column("counta", 1),
+                                                  column("pstatus", 1), column("RPrintedby", 0),
+                                                  column("RPrintedby", 1)))
                                 + QStringLiteral(" ORDER BY 1"),
                             {batch.network, batch.batch, run.first, run.last});
             qint64 printed = 0;
@@ -877,15 +891,14 @@ MarkReceipt markReprinted(db::Connection &connection, const VoucherSet &vouchers
             if (printed != run.size())
                 throw db::DbError(QStringLiteral("Some vouchers of batch %1 are not printed; nothing was changed.")
                                       .arg(batch.batch));
+            QStringList sets;
+            for (int slot = 0; slot < slotsOf(Table::LoadedPin); ++slot)
+                sets << QStringLiteral("%1 = CASE WHEN %2 BETWEEN ?3 AND ?4 AND %3 = ?6 THEN ?5 ELSE %1 END")
+                            .arg(column("RPrintedby", slot), column("counta", slot), column("pstatus", slot));
             for (const QString &where : rowsWithin(Table::LoadedPin))
-                connection.execute(
-                    QStringLiteral("UPDATE LoadedPin SET"
-                                   " RPrintedby = CASE WHEN counta BETWEEN ?3 AND ?4 AND pstatus = 'Printed'"
-                                   "  THEN ?5 ELSE RPrintedby END,"
-                                   " RPrintedby1 = CASE WHEN counta1 BETWEEN ?3 AND ?4 AND pstatus1 = 'Printed'"
-                                   "  THEN ?5 ELSE RPrintedby1 END WHERE ")
-                        + where,
-                    {batch.network, batch.batch, run.first, run.last, user});
+                connection.execute(QStringLiteral("UPDATE LoadedPin SET %1 WHERE %2")
+                                       .arg(sets.join(QStringLiteral(", ")), where),
+                                   {batch.network, batch.batch, run.first, run.last, user, kPrinted});
         }
     }
     transaction.commit();
@@ -907,12 +920,12 @@ void takeBack(db::Connection &connection, const MarkReceipt &receipt)
         for (const BatchVouchers &batch : receipt.vouchers.batches())
             connection.execute(
                 QStringLiteral("UPDATE VoucherTally SET hiknown = 1, hiprinted = (SELECT NULLIF(max("
-                               " max(IFNULL(CASE WHEN p.pstatus = 'Printed' THEN p.counta END, 0)),"
-                               " max(IFNULL(CASE WHEN p.pstatus1 = 'Printed' THEN p.counta1 END, 0))), 0)"
+                               " max(IFNULL(CASE WHEN p.pstatus = ?3 THEN p.counta END, 0)),"
+                               " max(IFNULL(CASE WHEN p.pstatus1 = ?3 THEN p.counta1 END, 0))), 0)"
                                " FROM LoadedPin p WHERE p.tnetwork = VoucherTally.tnetwork"
                                " AND p.indexrt = VoucherTally.indexrt AND p.lstatus = VoucherTally.lstatus)"
-                               " WHERE tnetwork = ? AND indexrt = ? AND hiknown = 0"),
-                {batch.network, batch.batch});
+                               " WHERE tnetwork = ?1 AND indexrt = ?2 AND hiknown = 0"),
+                {batch.network, batch.batch, kPrinted});
     } else {
         for (const MarkReceipt::Previous &p : receipt.previous)
             connection.execute(
@@ -929,13 +942,7 @@ qint64 flush(db::Connection &connection, const QString &status, const FlushScope
         throw db::DbError(QStringLiteral("Only unprinted or printed vouchers can be flushed."));
     if (!scope.isEverything() && scope.batch.isEmpty())
         throw db::DbError(QStringLiteral("No batch was named for the flush."));
-    // Each statement binds as many values as its highest parameter.
-    db::Params params{status};
-    if (!scope.isEverything()) {
-        params << scope.network << scope.batch;
-        if (!scope.denomination.isEmpty())
-            params << scope.denomination;
-    }
+    const db::Params params{status, scope.network, scope.batch, scope.denomination, kNil};
     FlushSettings settings(connection);
     db::Transaction transaction(connection);
     const QString column = unprinted ? QStringLiteral("unused") : QStringLiteral("printed");
@@ -946,8 +953,8 @@ qint64 flush(db::Connection &connection, const QString &status, const FlushScope
     }
     settings.wipeFreedSpace(unprinted);
     for (Table table : kTables) {
-        connection.execute(flushDeleteStatement(table, scope), params);
-        connection.execute(flushEmptyStatement(table, scope), params);
+        for (const QString &sql : {flushDeleteStatement(table, scope), flushEmptyStatement(table, scope)})
+            connection.execute(sql, boundFor(sql, params));
     }
     qint64 removed = 0;
     // Without printed vouchers a batch has no highest printed number; where
@@ -966,6 +973,25 @@ qint64 flush(db::Connection &connection, const QString &status, const FlushScope
     connection.execute(QStringLiteral("DELETE FROM VoucherTally WHERE unused = 0 AND printed = 0"));
     transaction.commit();
     return removed;
+}
+
+void recountTally(db::Connection &connection)
+{
+    connection.execute(QStringLiteral("DELETE FROM VoucherTally"));
+    // Each slot of LoadedPin that holds a voucher, as (network, batch, load
+    // state, status, number); statuses compare without letter case.
+    QStringList slotParts;
+    for (int slot = 0; slot < slotsOf(Table::LoadedPin); ++slot)
+        slotParts << QStringLiteral("SELECT IFNULL(tnetwork, '') AS net, IFNULL(indexrt, '') AS batch,"
+                                " IFNULL(lstatus, '') AS ls, IFNULL(%1, '') COLLATE NOCASE AS st, %2 AS n"
+                                " FROM LoadedPin WHERE %2 > 0")
+                     .arg(column("pstatus", slot), column("counta", slot));
+    connection.execute(
+        QStringLiteral("INSERT INTO VoucherTally (tnetwork, indexrt, lstatus, unused, printed, hiprinted, hiknown)"
+                       " SELECT net, batch, ls, sum(st = ?1), sum(st = ?2), max(CASE WHEN st = ?2 THEN n END), 1"
+                       " FROM (%1) GROUP BY net, batch, ls HAVING sum(st = ?1) + sum(st = ?2) > 0")
+            .arg(slotParts.join(QStringLiteral(" UNION ALL "))),
+        {kUnused, kPrinted});
 }
 
 bool pinRegistered(db::Connection &connection, const QString &network, const QByteArray &key)

@@ -1,6 +1,7 @@
 #include "VoucherSchema.h"
 
 #include "AppDb.h"
+#include "VoucherLedger.h"
 
 #include <openssl/evp.h>
 #include <openssl/core_names.h>
@@ -34,6 +35,9 @@ const char *const kOldIndexes[] = {"ix_loadedpin_stock0", "ix_loadedpin_stock1",
                                    "ix_loadedpin_net_batch", "ix_loadedpin_print", "ix_suppl_print",
                                    "ix_suppl_batch", "ix_suppl2_print", "ix_suppl2_batch",
                                    "ix_loadedpin_slot0", "ix_loadedpin_slot1"};
+// From version 5 on the tally is in step with the vouchers: a database of
+// version 5 only loses the triggers that kept it.
+constexpr int kTallyKeptByLedgerFrom = 5;
 const char *const kTallyTriggers[] = {"LoadedPin_tally_insert", "LoadedPin_tally_delete", "LoadedPin_tally_update",
                                       "LoadedPin_tally_move"};
 
@@ -41,51 +45,37 @@ const char *const kTallyTriggers[] = {"LoadedPin_tally_insert", "LoadedPin_tally
 // tables; a voucher printed in LoadedPin is printed in every table.
 void bringSlotsInStep(db::Connection &connection)
 {
-    const struct {
-        const char *table;
-        int slotCount;
-    } tables[] = {{"LoadedPin_Suppl", 3}, {"LoadedPin_Suppl_2", 4}};
-    for (const auto &t : tables) {
-        const QString table = QLatin1String(t.table);
-        for (int slot = 0; slot < t.slotCount; ++slot) {
-            const QString s = slot == 0 ? QString() : QString::number(slot);
+    using ledger::column;
+    for (const ledger::Table table : {ledger::Table::Suppl, ledger::Table::Suppl2}) {
+        const QString name = ledger::tableName(table);
+        for (int slot = 0; slot < ledger::slotsOf(table); ++slot) {
+            const QString number = name + QLatin1Char('.') + column("counta", slot);
             // A row holds consecutive numbers, so the LoadedPin row of
             // voucher n starts at n (its first slot) or at n - 1 (its second).
             const QString printedRow =
                 QStringLiteral("FROM LoadedPin p WHERE p.tnetwork = %1.tnetwork AND p.indexrt = %1.indexrt"
-                               " AND ((p.counta = %1.counta%2 AND p.pstatus = 'Printed')"
-                               " OR (p.counta = %1.counta%2 - 1 AND p.counta1 = %1.counta%2 AND p.pstatus1 = 'Printed'))")
-                    .arg(table, s);
+                               " AND ((p.counta = %2 AND p.pstatus = ?1)"
+                               " OR (p.counta = %2 - 1 AND p.counta1 = %2 AND p.pstatus1 = ?1))")
+                    .arg(name, number);
             // Only the first two slots have a printer column of their own.
             const QString printer =
-                slot < 2 ? QStringLiteral(", printedby%1 = (SELECT CASE WHEN p.counta = %2.counta%1 THEN p.printedby"
-                                          " ELSE p.printedby1 END %3 LIMIT 1)")
-                               .arg(s, table, printedRow)
-                         : QString();
-            connection.execute(QStringLiteral("UPDATE %1 SET pstatus%2 = 'Printed'%3"
-                                              " WHERE counta%2 > 0 AND pstatus%2 = 'Unused' AND EXISTS (SELECT 1 %4)")
-                                   .arg(table, s, printer, printedRow));
+                slot < ledger::kSlotsWithPrinter
+                    ? QStringLiteral(", %1 = (SELECT CASE WHEN p.counta = %2 THEN p.printedby ELSE p.printedby1 END"
+                                     " %3 LIMIT 1)")
+                          .arg(column("printedby", slot), number, printedRow)
+                    : QString();
+            connection.execute(QStringLiteral("UPDATE %1 SET %2 = ?1%3 WHERE %4 > 0 AND %2 = ?2 AND EXISTS (SELECT 1 %5)")
+                                   .arg(name, column("pstatus", slot), printer, column("counta", slot), printedRow),
+                               {ledger::kPrinted, ledger::kUnused});
         }
     }
 }
 
-void fillTally(db::Connection &connection)
-{
-    connection.execute(QStringLiteral("DELETE FROM VoucherTally"));
-    connection.execute(QStringLiteral(
-        "INSERT INTO VoucherTally (tnetwork, indexrt, lstatus, unused, printed, hiprinted) "
-        "SELECT net, batch, ls, sum(st = 'Unused'), sum(st = 'Printed'), max(CASE WHEN st = 'Printed' THEN n END) FROM ("
-        " SELECT IFNULL(tnetwork, '') AS net, IFNULL(indexrt, '') AS batch, IFNULL(lstatus, '') AS ls,"
-        "  IFNULL(pstatus, '') COLLATE NOCASE AS st, counta AS n FROM LoadedPin WHERE counta > 0"
-        " UNION ALL"
-        " SELECT IFNULL(tnetwork, ''), IFNULL(indexrt, ''), IFNULL(lstatus, ''),"
-        "  IFNULL(pstatus1, '') COLLATE NOCASE, counta1 FROM LoadedPin WHERE counta1 > 0)"
-        " GROUP BY net, batch, ls HAVING sum(st = 'Unused') + sum(st = 'Printed') > 0"));
-}
-
 void fillRegister(db::Connection &connection)
 {
-    db::Cursor pins(connection, QStringLiteral("SELECT tnetwork, RPin, counta, RPin1, counta1 FROM LoadedPin"));
+    db::Cursor pins(connection, QStringLiteral("SELECT tnetwork, %1, %2, %3, %4 FROM LoadedPin")
+                                    .arg(ledger::column("RPin", 0), ledger::column("counta", 0),
+                                         ledger::column("RPin", 1), ledger::column("counta", 1)));
     while (pins.next()) {
         for (int slot = 0; slot < 2; ++slot) {
             const QString pin = pins.text(1 + slot * 2);
@@ -116,7 +106,8 @@ int version(db::Connection &connection)
 
 void upgrade(db::Connection &connection)
 {
-    if (version(connection) >= kVersion)
+    const int from = version(connection);
+    if (from >= kVersion)
         return;
     const QString ledger = ledgerSql();
     if (ledger.isEmpty())
@@ -124,15 +115,20 @@ void upgrade(db::Connection &connection)
     db::Transaction transaction(connection);
     for (const char *index : kOldIndexes)
         connection.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
-    // The tally is made anew from the vouchers; the register keeps what it
-    // holds (PINs of flushed printed stock are only there).
+    // The ledger keeps the tally itself now: the triggers of earlier
+    // versions would count every write a second time.
     for (const char *trigger : kTallyTriggers)
         connection.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(trigger)));
-    connection.execute(QStringLiteral("DROP TABLE IF EXISTS VoucherTally"));
-    connection.executeScript(ledger);
-    bringSlotsInStep(connection);
-    fillTally(connection);
-    fillRegister(connection);
+    if (from < kTallyKeptByLedgerFrom) {
+        // The tally is made anew from the vouchers; the register keeps what
+        // it holds (PINs of flushed printed stock are only there).
+        connection.execute(QStringLiteral("DROP TABLE IF EXISTS VoucherTally"));
+        connection.executeScript(ledger);
+        bringSlotsInStep(connection);
+        ledger::recountTally(connection);
+        fillRegister(connection);
+    }
+    connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(kVersion));
     transaction.commit();
 }
 

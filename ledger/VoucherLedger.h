@@ -8,10 +8,13 @@
 // voucher by voucher. A row holds consecutive numbers of one load pass; a
 // slot emptied by a flush holds the number 0 and is passed over by every
 // reader. Counts are counts of vouchers, kept per batch in VoucherTally by
-// the database's own triggers.
+// the ledger's own writes: the ledger is the only code that writes the
+// voucher tables, and each of its writes brings the tally in step in the
+// same transaction.
 #pragma once
 
 #include "Database.h"
+#include "VoucherColumns.h"
 
 #include <QString>
 #include <QVector>
@@ -24,6 +27,8 @@ inline const QString kUnused = QStringLiteral("Unused");
 inline const QString kPrinted = QStringLiteral("Printed");
 inline const QString kLatest = QStringLiteral("Latest");
 inline const QString kOlder = QStringLiteral("Older");
+// The printer and re-printer of a voucher that nobody printed yet.
+inline const QString kNil = QStringLiteral("Nil");
 
 // The three voucher tables.
 enum class Table { LoadedPin, Suppl, Suppl2 };
@@ -32,8 +37,6 @@ QString tableName(Table table);
 int slotsOf(Table table); // vouchers per row: 2, 3 or 4
 // The table of a name in any letter case (LoadedPin for an unknown name).
 Table tableNamed(const QString &name);
-// The suffix of a slot's columns: "" for the first, then "1", "2", "3".
-QString slotSuffix(int slot);
 
 // Consecutive voucher numbers first..last.
 struct Run {
@@ -73,6 +76,8 @@ private:
 
 // Unprinted vouchers of the network's latest batch(es).
 qint64 unprintedCount(db::Connection &connection, const QString &network);
+// Unprinted vouchers of the network, latest and older batches.
+qint64 unprintedCountOfAllLoads(db::Connection &connection, const QString &network);
 // Printed vouchers of the network, latest and older batches.
 qint64 printedCount(db::Connection &connection, const QString &network);
 // True when any voucher of the network, in any batch, is unprinted.
@@ -82,6 +87,11 @@ bool hasUnused(db::Connection &connection, const QString &network);
 bool hasStatus(db::Connection &connection, const QString &status, const QString &network = {});
 // True when a LoadedPin row carries the batch reference in any letter case.
 bool batchInUse(db::Connection &connection, const QString &batch);
+// True when the network has any voucher row at all.
+bool networkHasVouchers(db::Connection &connection, const QString &network);
+// The load date of the batch's lowest-numbered voucher as it is stored; empty
+// when the batch has none.
+QString batchLoadDate(db::Connection &connection, const QString &network, const QString &batch);
 // The batches of the network whose rows are "Latest".
 QStringList latestBatches(db::Connection &connection, const QString &network);
 // The batches of the network that hold a printed voucher, in load order
@@ -203,6 +213,14 @@ struct FlushScope {
 // Throws db::DbError; nothing changes then. A scope that names a network
 // must name a batch.
 qint64 flush(db::Connection &connection, const QString &status, const FlushScope &scope);
+
+// ---- Tally ----------------------------------------------------------------
+
+// Counts every voucher of LoadedPin anew into the tally: what a database of
+// an earlier version gets when it is brought up to date, and what brings the
+// tally in step after rows were written by other means than the ledger (the
+// tests' fixtures). Throws db::DbError.
+void recountTally(db::Connection &connection);
 
 // ---- PIN register -------------------------------------------------------
 

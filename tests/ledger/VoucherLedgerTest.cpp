@@ -133,27 +133,33 @@ TEST(VoucherLedger, MarksRefuseVouchersNoLongerInTheirStateAndChangeNothing)
 
 // The marks bring the tally in step themselves, with its triggers off; after
 // them, committed or refused, the triggers count every other write again.
-TEST(VoucherLedger, TheTallyFollowsWritesAfterMarksCommittedOrRefused)
+TEST(VoucherLedger, TheTallyFollowsMarksCommittedRefusedAndTakenBack)
 {
     TempAppFolder folder;
     insertBatch(folder, S("MTN"), S("B1"), 1, 6);
     auto connection = folder.connect();
+    const auto tally = [&] {
+        return connection->query(S("SELECT tnetwork, indexrt, lstatus, unused, printed, hiprinted, hiknown"
+                                   " FROM VoucherTally ORDER BY 1, 2, 3"))
+            .rows;
+    };
     const auto receipt = ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {2, 3, 4}), S("Ada"));
     EXPECT_THROW(ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {4, 5}), S("Ada")), db::DbError);
     ledger::takeBack(*connection, receipt);
     ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {5, 6}), S("Ada"));
-    // Writes that only the triggers count, on the connection that marked.
-    connection->execute(S("UPDATE LoadedPin SET pstatus = 'Printed' WHERE indexrt = 'B1' AND counta = 1"));
-    connection->execute(S("DELETE FROM LoadedPin WHERE indexrt = 'B1' AND counta = 3"));
     const ledger::Figures figures = ledger::batchFigures(*connection, S("MTN"), S("B1"));
     const auto counted = connection->query(S("SELECT sum((pstatus = 'Unused') + (counta1 > 0 AND pstatus1 = 'Unused')),"
                                              " sum((pstatus = 'Printed') + (counta1 > 0 AND pstatus1 = 'Printed'))"
                                              " FROM LoadedPin WHERE indexrt = 'B1'"));
     EXPECT_EQ(figures.unused, counted.rows.at(0).at(0).toLongLong());
     EXPECT_EQ(figures.printed, counted.rows.at(0).at(1).toLongLong());
-    EXPECT_EQ(figures.printed, 3); // 1, 5 and 6; the row of 3 and 4 is gone
-    EXPECT_EQ(figures.unused, 1);  // 2
+    EXPECT_EQ(figures.printed, 2); // 5 and 6
+    EXPECT_EQ(figures.unused, 4);  // 1 to 4
     EXPECT_EQ(figures.highestPrinted.toLongLong(), 6);
+    // What the marks kept is what a count of the vouchers gives.
+    const auto kept = tally();
+    ledger::recountTally(*connection);
+    EXPECT_EQ(kept, tally());
 }
 
 TEST(VoucherLedger, ALockedDatabaseRefusesTheMarks)
@@ -176,15 +182,13 @@ TEST(VoucherSchema, AnEarlierDatabaseIsBroughtInStep)
     // The database as the earlier version left it: no tally, no register,
     // status-led indexes, and only the first two slots of the wider tables
     // marked.
-    for (const char *drop : {"DROP TRIGGER LoadedPin_tally_insert", "DROP TRIGGER LoadedPin_tally_delete",
-                             "DROP TRIGGER LoadedPin_tally_update", "DROP TRIGGER LoadedPin_tally_move",
-                             "DROP TABLE VoucherTally", "DROP TABLE PinRegister", "DROP INDEX ix_loadedpin_rows",
+    insertBatch(folder, S("MTN"), S("B1"), 1, 7);
+    for (const char *drop : {"DROP TABLE VoucherTally", "DROP TABLE PinRegister", "DROP INDEX ix_loadedpin_rows",
                              "DROP INDEX ix_suppl_rows", "DROP INDEX ix_suppl2_rows", "DROP INDEX ix_loadedpin_batch",
                              "PRAGMA user_version = 0"})
         connection->execute(S(drop));
     connection->execute(S("CREATE INDEX ix_loadedpin_stock0 ON LoadedPin (tnetwork, pstatus, lstatus, counta)"));
     connection->execute(S("CREATE INDEX ix_loadedpin_batch ON LoadedPin (indexrt, pstatus)"));
-    insertBatch(folder, S("MTN"), S("B1"), 1, 7);
     connection->execute(S("UPDATE LoadedPin SET pstatus='Printed', printedby='Ada', pstatus1='Printed', "
                           "printedby1='Ada' WHERE counta <= 3"));
     connection->execute(S("UPDATE LoadedPin_Suppl SET pstatus='Printed', printedby='Ada', pstatus1='Printed', "
@@ -256,11 +260,14 @@ TEST(VoucherSchema, ASecondVersionDatabaseGetsTheNewTallyAndKeepsItsRegister)
     // Version 2: a tally without the highest printed number, and status-led
     // slot indexes.
     for (const char *step :
-         {"DROP TRIGGER LoadedPin_tally_insert", "DROP TRIGGER LoadedPin_tally_delete",
-          "DROP TRIGGER LoadedPin_tally_update", "DROP TRIGGER LoadedPin_tally_move", "DROP TABLE VoucherTally",
+         {"DROP TABLE VoucherTally",
           "CREATE TABLE VoucherTally (tnetwork TEXT COLLATE NOCASE NOT NULL, indexrt TEXT COLLATE NOCASE NOT NULL,"
           " lstatus TEXT COLLATE NOCASE NOT NULL, unused INTEGER NOT NULL DEFAULT 0,"
           " printed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (tnetwork, indexrt, lstatus)) WITHOUT ROWID",
+          // Its tally was kept by triggers; one left behind would count
+          // every mark a second time.
+          "CREATE TRIGGER LoadedPin_tally_update AFTER UPDATE ON LoadedPin BEGIN"
+          " UPDATE VoucherTally SET printed = printed + 1000; END",
           "INSERT INTO VoucherTally VALUES ('AIRTEL', 'A1', 'Latest', 30, 10)",
           "CREATE INDEX ix_loadedpin_slot0 ON LoadedPin (tnetwork, indexrt, pstatus, counta)",
           "PRAGMA user_version = 2"})
@@ -275,9 +282,29 @@ TEST(VoucherSchema, ASecondVersionDatabaseGetsTheNewTallyAndKeepsItsRegister)
     EXPECT_TRUE(ledger::pinRegistered(*connection, S("AIRTEL"), QByteArray::fromHex("00112233")));
     EXPECT_TRUE(ledger::pinRegistered(*connection, S("AIRTEL"), schema::pinKey(S("PIN-A1-40"))));
     EXPECT_TRUE(folder.scalar(S("SELECT 1 FROM sqlite_master WHERE name='ix_loadedpin_slot0'")).isNull());
-    // The triggers work on from there.
+    EXPECT_TRUE(folder.scalar(S("SELECT 1 FROM sqlite_master WHERE type='trigger'")).isNull());
+    // The ledger keeps the tally from there.
     ledger::markPrinted(*connection, setOf(S("AIRTEL"), S("A1"), {11, 12}), S("Ada"));
     EXPECT_EQ(ledger::latestFigures(*connection, S("AIRTEL")).highestPrinted.toInt(), 12);
+    EXPECT_EQ(ledger::latestFigures(*connection, S("AIRTEL")).printed, 12);
+}
+
+TEST(VoucherSchema, AFifthVersionDatabaseKeepsItsTallyAndLosesItsTriggers)
+{
+    TempAppFolder folder;
+    auto connection = folder.connect();
+    insertBatch(folder, S("GLO"), S("G1"), 1, 8);
+    ledger::markPrinted(*connection, setOf(S("GLO"), S("G1"), {1, 2, 3}), S("Ada"));
+    connection->execute(S("CREATE TRIGGER LoadedPin_tally_update AFTER UPDATE ON LoadedPin BEGIN"
+                          " UPDATE VoucherTally SET printed = printed + 1000; END"));
+    connection->execute(S("PRAGMA user_version = 5"));
+    schema::upgrade(*connection);
+    EXPECT_EQ(schema::version(*connection), schema::kVersion);
+    EXPECT_TRUE(folder.scalar(S("SELECT 1 FROM sqlite_master WHERE type='trigger'")).isNull());
+    ledger::markPrinted(*connection, setOf(S("GLO"), S("G1"), {4}), S("Ada"));
+    const ledger::Figures figures = ledger::latestFigures(*connection, S("GLO"));
+    EXPECT_EQ(figures.printed, 4);
+    EXPECT_EQ(figures.unused, 4);
 }
 
 TEST(VoucherLedger, StatusWordsCountInAnyLetterCase)
