@@ -1,6 +1,7 @@
-// The voucher ledger against a model: random sequences of first-print jobs
-// on mixed paper types, each checked voucher by voucher against the truth
-// read from all three tables.
+// The voucher ledger against a model: random sequences of first-print and
+// re-print jobs on mixed paper types, with flushes of printed stock between
+// them, each checked voucher by voucher against the truth read from all
+// three tables.
 #include "VoucherSheets.h"
 #include "LoadJob.h"
 #include "PinFileReader.h"
@@ -118,21 +119,24 @@ printing::VoucherJob makeJob(const TempAppFolder &folder, const QString &paper, 
     return job;
 }
 
-// Checks the whole state against what was shown so far.
-void checkState(const TempAppFolder &folder, const QSet<qint64> &printed, int total, const std::string &where)
+// Checks the whole state against what was shown so far: present holds the
+// vouchers that no flush removed, printed those of them printed.
+void checkState(const TempAppFolder &folder, const QSet<qint64> &present, const QSet<qint64> &printed,
+                const std::string &where)
 {
     SCOPED_TRACE(where);
     const auto t = truth(folder);
     // The three tables agree voucher by voucher, and hold every voucher.
     for (const QString &table : t.keys()) {
-        ASSERT_EQ(t[table].size(), total) << table.toStdString();
+        ASSERT_EQ(t[table].size(), present.size()) << table.toStdString();
         for (auto it = t[table].cbegin(); it != t[table].cend(); ++it) {
+            ASSERT_TRUE(present.contains(it.key())) << table.toStdString() << " holds flushed voucher " << it.key();
             const QString expected = printed.contains(it.key()) ? QStringLiteral("Printed") : QStringLiteral("Unused");
             ASSERT_EQ(it.value(), expected) << table.toStdString() << " voucher " << it.key();
         }
     }
     auto connection = folder.connect();
-    const qint64 left = total - printed.size();
+    const qint64 left = present.size() - printed.size();
     EXPECT_EQ(ledger::unprintedCount(*connection, kMtn), left);
     EXPECT_EQ(ledger::printedCount(*connection, kMtn), printed.size());
     EXPECT_EQ(ledger::latestFigures(*connection, kMtn).unused, left);
@@ -140,9 +144,19 @@ void checkState(const TempAppFolder &folder, const QSet<qint64> &printed, int to
     EXPECT_EQ(loading::hasUnprintedStock(*connection, kMtn), left > 0);
 }
 
+// A range that starts low more often than not, so that the rows whose
+// first slot a flush emptied are read by ranges reaching below a row's
+// width.
+ledger::NumberRange randomRange(std::mt19937 &random, int total)
+{
+    const qint64 from = random() % 2 == 0 ? 1 + qint64(random() % 4) : 1 + qint64(random() % total);
+    const qint64 to = std::min<qint64>(total, from + qint64(random() % 12));
+    return {from, to};
+}
+
 } // namespace
 
-TEST(LedgerModel, RandomFirstPrintsOnMixedPaperNeverShowAVoucherTwice)
+TEST(LedgerModel, RandomFirstPrintsReprintsAndFlushesOnMixedPaperNeverShowAVoucherTwice)
 {
     const QStringList papers = printing::paperTypes();
     for (unsigned seed = 1; seed <= 40; ++seed) {
@@ -150,28 +164,56 @@ TEST(LedgerModel, RandomFirstPrintsOnMixedPaperNeverShowAVoucherTwice)
         std::mt19937 random(seed);
         TempAppFolder folder;
         const int total = 40 + int(random() % 21);
-        ASSERT_EQ(loadFile(folder, writePinFile(folder, total), QStringLiteral("B%1").arg(seed)).stored, total);
+        const QString batch = QStringLiteral("B%1").arg(seed);
+        ASSERT_EQ(loadFile(folder, writePinFile(folder, total), batch).stored, total);
 
+        QSet<qint64> present;
+        for (qint64 n = 1; n <= total; ++n)
+            present.insert(n);
         QSet<qint64> printed;
-        for (int step = 0; step < 12; ++step) {
+        for (int step = 0; step < 16; ++step) {
             const QString paper = papers.at(int(random() % papers.size()));
+            const unsigned kind = random() % 8;
+            if (kind == 0) {
+                // A flush of the batch's printed stock empties their slots.
+                auto connection = folder.connect();
+                EXPECT_EQ(ledger::flush(*connection, ledger::kPrinted, ledger::FlushScope::batchOf(kMtn, batch)),
+                          printed.size());
+                present -= printed;
+                printed.clear();
+                checkState(folder, present, printed, "step " + std::to_string(step) + " printed flush");
+                continue;
+            }
+            if (kind == 1) {
+                // A re-print of a range shows exactly its printed vouchers.
+                const ledger::NumberRange range = randomRange(random, total);
+                printing::VoucherJob job;
+                job.selection =
+                    ledger::selectPrinted(*folder.connect(), printing::voucherTable(paper), kMtn, batch, range);
+                QList<qint64> expected;
+                for (qint64 n = range.from; n <= range.to; ++n)
+                    if (printed.contains(n))
+                        expected << n;
+                EXPECT_EQ(shownOnSheets(folder, job), expected)
+                    << "re-print " << range.from << "-" << range.to << " on " << paper.toStdString();
+                continue;
+            }
             std::optional<ledger::NumberRange> range;
-            if (random() % 4 != 0) {
-                const qint64 from = 1 + qint64(random() % total);
-                const qint64 to = std::min<qint64>(total, from + qint64(random() % 12));
-                const qint64 left = total - printed.size();
+            if (kind % 4 != 0) {
+                range = randomRange(random, total);
+                const qint64 left = present.size() - printed.size();
                 // Only what the print window lets through.
-                if (!printing::checkQuantity(paper, from, to, double(left)).accepted)
+                if (!printing::checkQuantity(paper, range->from, range->to, double(left)).accepted)
                     continue;
-                if (ledger::printedInRange(*folder.connect(), kMtn, from, to))
+                if (ledger::printedInRange(*folder.connect(), kMtn, range->from, range->to))
                     continue;
-                range = ledger::NumberRange{from, to};
             }
             const printing::VoucherJob job = makeJob(folder, paper, range);
             const QList<qint64> shown = shownOnSheets(folder, job);
             EXPECT_EQ(shown, numbersOf(job.selection.vouchers));
             for (qint64 n : shown) {
                 ASSERT_FALSE(printed.contains(n)) << "voucher " << n << " shown twice on " << paper.toStdString();
+                ASSERT_TRUE(present.contains(n)) << "flushed voucher " << n << " shown";
                 if (range) {
                     EXPECT_GE(n, range->from);
                     EXPECT_LE(n, range->to);
@@ -181,21 +223,31 @@ TEST(LedgerModel, RandomFirstPrintsOnMixedPaperNeverShowAVoucherTwice)
                 printing::WriteJobMarks(*folder.connect(), job, QStringLiteral("op"));
             for (qint64 n : shown)
                 printed.insert(n);
-            checkState(folder, printed, total, "step " + std::to_string(step) + " " + paper.toStdString());
+            checkState(folder, present, printed, "step " + std::to_string(step) + " " + paper.toStdString());
         }
 
         // A closing PRINT ALL on any paper shows every voucher left.
         const QString paper = papers.at(int(random() % papers.size()));
         const printing::VoucherJob last = makeJob(folder, paper, std::nullopt);
         const QList<qint64> shown = shownOnSheets(folder, last);
-        EXPECT_EQ(shown.size(), total - printed.size()) << paper.toStdString();
+        EXPECT_EQ(shown.size(), present.size() - printed.size()) << paper.toStdString();
         for (qint64 n : shown)
             ASSERT_FALSE(printed.contains(n));
         if (!last.selection.vouchers.isEmpty())
             printing::WriteJobMarks(*folder.connect(), last, QStringLiteral("op"));
         for (qint64 n : shown)
             printed.insert(n);
-        checkState(folder, printed, total, "closing PRINT ALL on " + paper.toStdString());
-        EXPECT_EQ(printed.size(), total);
+        checkState(folder, present, printed, "closing PRINT ALL on " + paper.toStdString());
+        EXPECT_EQ(printed, present);
+
+        // A flush of the loaded stock after it leaves nothing to print, and
+        // a re-print from 1 still shows each printed voucher once.
+        EXPECT_EQ(ledger::flush(*folder.connect(), ledger::kUnused, ledger::FlushScope::batchOf(kMtn, batch)), 0);
+        printing::VoucherJob reprint;
+        reprint.selection = ledger::selectPrinted(*folder.connect(), printing::voucherTable(paper), kMtn, batch,
+                                                  ledger::NumberRange{1, total});
+        QList<qint64> all = QList<qint64>(printed.begin(), printed.end());
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(shownOnSheets(folder, reprint), all);
     }
 }
