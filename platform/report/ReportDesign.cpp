@@ -112,6 +112,16 @@ std::unique_ptr<Design> Design::fromJson(const QByteArray &json)
             throw ReportError(QStringLiteral("Text box '%1' is bound to no field.").arg(control.name));
         design->controls.push_back(std::move(control));
     }
+    const QJsonArray columnsOfSlots = section.value(QStringLiteral("slots")).toArray();
+    for (const QJsonValue &value : columnsOfSlots) {
+        const QJsonObject c = value.toObject();
+        SlotColumn slot{c.value(QStringLiteral("left")).toInt(), c.value(QStringLiteral("field")).toString()};
+        if (slot.field.isEmpty() || (!design->slotColumns.empty() && slot.left <= design->slotColumns.back().left))
+            throw ReportError(QStringLiteral("The voucher columns of design '%1' need a field each and must "
+                                             "follow from left to right.")
+                                  .arg(design->name));
+        design->slotColumns.push_back(slot);
+    }
     return design;
 }
 

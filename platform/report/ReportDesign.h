@@ -56,6 +56,15 @@ struct Control {
     QImage picture;          // images: set at run time
 };
 
+// A column of a band that shows one of several vouchers side by side: it
+// starts at left (twips within the band) and holds a voucher when the
+// number in field is above 0. Controls belong to the column their left edge
+// lies in; a column without a voucher draws none of them.
+struct SlotColumn {
+    int left = 0;
+    QString field;
+};
+
 class Design {
 public:
     // Reads a design file. Throws ReportError naming what is wrong.
@@ -74,6 +83,7 @@ public:
     QString sectionName = QStringLiteral("Section1");
     int sectionHeight = 0;   // twips
     std::vector<Control> controls;
+    std::vector<SlotColumn> slotColumns; // empty: every control is drawn on every band
 
     // The control of that name in the section, letter case ignored;
     // nullptr when the section has none.

@@ -94,6 +94,9 @@ Renderer::Renderer(const Design &design, const RowSource &source) : m_design(des
         Op op;
         op.kind = c.kind;
         op.rect = QRectF(c.rect).translated(left, 0);
+        for (size_t i = 0; i < design.slotColumns.size(); ++i)
+            if (c.rect.left() >= design.slotColumns[i].left)
+                op.slot = int(i);
         switch (c.kind) {
         case ControlKind::Line:
             break;
@@ -133,6 +136,13 @@ Renderer::Renderer(const Design &design, const RowSource &source) : m_design(des
         }
         }
         m_ops.push_back(std::move(op));
+    }
+    for (const SlotColumn &slot : design.slotColumns) {
+        const int column = findColumn(columns, slot.field);
+        if (column < 0)
+            throw ReportError(QStringLiteral("Report '%1': the field '%2' of a voucher column is not in the data.")
+                                  .arg(design.name, slot.field));
+        m_slotColumns.push_back(column);
     }
     m_advances.resize(m_fonts.size());
     for (size_t i = 0; i < m_fonts.size(); ++i) {
@@ -201,7 +211,16 @@ void Renderer::paintPage(QPainter &painter, const PagePlan &plan, int page, cons
     for (int slot = 0; slot < bands; ++slot) {
         const QVariantList &row = rows.at(offset + slot);
         const double top = plan.bandTop(slot);
+        // Voucher columns of the band that hold no voucher draw nothing.
+        quint32 empty = 0;
+        for (size_t i = 0; i < m_slotColumns.size(); ++i) {
+            const int column = m_slotColumns[i];
+            if (column >= row.size() || row.at(column).toLongLong() <= 0)
+                empty |= 1u << i;
+        }
         for (const Op &op : m_ops) {
+            if (op.slot >= 0 && (empty & (1u << op.slot)))
+                continue;
             const QRectF rect = op.rect.translated(0, top);
             switch (op.kind) {
             case ControlKind::Line:

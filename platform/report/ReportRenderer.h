@@ -65,6 +65,7 @@ private:
         int font = -1; // index into m_fonts
         int flags = 0; // text flags
         int column = -1;
+        int slot = -1; // the voucher column the control belongs to, if any
         bool shrink = false;
         QString text;  // label captions
         const QImage *image = nullptr;
@@ -78,6 +79,8 @@ private:
     const RowSource &m_source;
     int m_rowCount = 0;
     std::vector<QFont> m_fonts;
+    // The data column of each voucher column's number.
+    std::vector<int> m_slotColumns;
     // Advance of each Latin-1 character per font: a quick, slightly high
     // estimate of a text's width that spares measuring texts that fit.
     std::vector<std::array<double, 256>> m_advances;

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -396,16 +398,15 @@ TEST_F(Designs, PdfHoldsEveryVoucherWithItsNetworkTexts)
             EXPECT_TRUE(text.contains(QStringLiteral("B7-%1").arg(n))) << "reference " << n;
         }
         EXPECT_GE(text.count(q("200")), c.vouchers);
-        // The company line on every voucher column of every row, the empty
-        // ones included.
-        EXPECT_GE(text.count(q("Pelno Ventures, Ikeja")), c.vouchers);
+        // The company line on every voucher, and on no empty column.
+        EXPECT_EQ(text.count(q("Pelno Ventures, Ikeja")), c.vouchers);
         EXPECT_EQ(text.contains(q("Dial *555*(Recharge PIN)# Send")), c.dial);
         EXPECT_EQ(text.contains(q("Customer care lines: 180 or 181")), c.care);
         EXPECT_FALSE(text.contains(q("NULL"), Qt::CaseInsensitive));
     }
 }
 
-TEST_F(Designs, EmptySlotPrintsItsCaptionsAndBlankFields)
+TEST_F(Designs, ASlotWithoutAVoucherPrintsNothingOfTheDesign)
 {
     TempAppFolder folder;
     loadBatch(folder, q("GLO"), q("G1"), 1, 1);
@@ -413,11 +414,89 @@ TEST_F(Designs, EmptySlotPrintsItsCaptionsAndBlankFields)
     const QString pdf = folder.file(q("one.pdf"));
     ASSERT_TRUE(report::exportPdf(*report->design, *report->rows, pdf).ok);
     const QString text = pdfText(pdf);
-    EXPECT_EQ(text.count(q("Ref. No:")), 2);
-    EXPECT_EQ(text.count(q("PIN:")), 2);
-    EXPECT_EQ(text.count(q("Serial No.")), 2);
-    EXPECT_EQ(text.count(q("Date:")), 2);
-    EXPECT_EQ(text.count(q("Dial *123*(Recharge PIN)# Send")), 2);
+    EXPECT_EQ(text.count(q("Ref. No:")), 1);
+    EXPECT_EQ(text.count(q("PIN:")), 1);
+    EXPECT_EQ(text.count(q("Serial No.")), 1);
+    EXPECT_EQ(text.count(q("Date:")), 1);
+    EXPECT_EQ(text.count(q("Dial *123*(Recharge PIN)# Send")), 1);
     EXPECT_EQ(text.count(q("G1-")), 1);
     EXPECT_FALSE(text.contains(q("NULL"), Qt::CaseInsensitive));
+}
+
+TEST_F(Designs, EveryBoundFieldLiesInTheVoucherColumnOfItsSlot)
+{
+    for (const char *name : {"DUser", "DUser2", "DUserRpt", "DUserRpt2", "DUser40", "DUser40R", "DUser50", "DUser50R"}) {
+        SCOPED_TRACE(name);
+        const auto design = loadVoucherDesign(q(name));
+        ASSERT_GE(design->slotColumns.size(), 2u);
+        for (size_t i = 0; i < design->slotColumns.size(); ++i)
+            EXPECT_EQ(design->slotColumns[i].field, i == 0 ? q("counta") : q("counta%1").arg(i));
+        for (const auto &c : design->controls) {
+            if (c.kind != report::ControlKind::TextBox)
+                continue;
+            // The slot a field shows: its trailing digit, none for the first.
+            const int wanted = c.field.back().isDigit() ? c.field.back().digitValue() : 0;
+            int column = -1;
+            for (size_t i = 0; i < design->slotColumns.size(); ++i)
+                if (c.rect.left() >= design->slotColumns[i].left)
+                    column = int(i);
+            EXPECT_EQ(column, wanted) << c.name.toStdString() << " " << c.field.toStdString();
+            // And it ends before the next column starts.
+            if (size_t(wanted + 1) < design->slotColumns.size()) {
+                EXPECT_LE(c.rect.left() + c.rect.width(), design->slotColumns[size_t(wanted + 1)].left + 60)
+                    << c.name.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(Designs, EmptiedColumnsOfFiftyTwoPerPageShowNoSignAndNoLogo)
+{
+    // Vouchers 1-5 on 52/page: the rows (1,2,3,4) and (5). A range job of
+    // 3-5 leaves the first two columns of the first row and the last three
+    // of the second without a voucher of the job.
+    FakeServices services;
+    TempAppFolder folder;
+    writeLogos(folder);
+    loadBatch(folder, q("MTN"), q("B1"), 1, 5);
+    auto report = prepare(makeJob(folder, q("Plain Paper (52/page)"), q("MTN"), 3, 5));
+    ASSERT_TRUE(report);
+    const report::Renderer renderer(*report->design, *report->rows);
+    const auto plan = renderer.plan(report::a4Twips());
+    const auto rows = renderer.pageRows(plan, 0);
+    ASSERT_EQ(rows.size(), 2);
+    // The sheet painted at 144 dots an inch.
+    const double scale = 144.0 / report::kTwipsPerInch;
+    QImage sheet(int(report::a4Twips().width() * scale), int(report::a4Twips().height() * scale),
+                 QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter painter(&sheet);
+        painter.scale(scale, scale);
+        renderer.paintPage(painter, plan, 0, rows);
+    }
+    const auto &columns = report->design->slotColumns;
+    const int left = report->design->margins.left();
+    auto inked = [&](int band, size_t column) {
+        const int x0 = int((left + columns[column].left) * scale);
+        const int x1 = column + 1 < columns.size() ? int((left + columns[column + 1].left) * scale)
+                                                 : int((left + report->design->reportWidth) * scale);
+        const int y0 = int(plan.bandTop(band) * scale);
+        const int y1 = int((plan.bandTop(band) + report->design->sectionHeight) * scale);
+        int count = 0;
+        for (int y = y0; y < std::min(y1, sheet.height()); ++y)
+            for (int x = x0; x < std::min(x1, sheet.width()); ++x)
+                if (sheet.pixel(x, y) != qRgb(255, 255, 255))
+                    ++count;
+        return count;
+    };
+    const bool expected[2][4] = {{false, false, true, true}, {true, false, false, false}};
+    for (int band = 0; band < 2; ++band)
+        for (size_t column = 0; column < 4; ++column) {
+            SCOPED_TRACE("band " + std::to_string(band) + " column " + std::to_string(column));
+            if (expected[band][column])
+                EXPECT_GT(inked(band, column), 500);
+            else
+                EXPECT_EQ(inked(band, column), 0);
+        }
 }
