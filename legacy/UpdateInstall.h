@@ -17,11 +17,20 @@ inline const QString kBackupSuffix = QStringLiteral(".bak");
 QString sourcePath();
 QString targetPath();
 
+// Why a file is not a program that this computer runs, or an empty text
+// when it is one: an executable of the running program's own kind (class,
+// byte order and machine), whole as far as its headers and the parts they
+// point to. Scripts and libraries are not programs here.
+QString notAProgram(const QString &path);
+
 // Replaces target by a copy of source. The source is checked first; the
-// copy is written to a temporary file beside the target and given the old
-// program's permissions (a new target gets rwxr-xr-x); the old program is
-// kept as target + kBackupSuffix and the copy renamed into place. On any
-// failure the target is left as it was and the result says why.
+// copy is written to a temporary file beside the target, refused unless it
+// is a program (notAProgram()), and given the old program's permissions (a
+// new target gets rwxr-xr-x). The update file is then used up (removed), so
+// that it is never installed twice; the old program is kept as target +
+// kBackupSuffix and the copy renamed into place. On any failure the target,
+// its back-up and the update file are left as they were and the result says
+// why.
 fsops::Result installUpdate(const QString &source, const QString &target);
 
 } // namespace updater

@@ -60,7 +60,9 @@ const std::vector<ButtonDesign> &toolbarDesign()
          {{"Update fields", "jlev"}, {"-", "imn"}, {"Backup Database", "slev"}}},
         {"Users", "Users' Operation", true, QStyle::SP_DirHomeIcon,
          {{"Search Record", "src"}, {"-", "e"}, {"Log out", "lout"}}},
-        {"Lock System", "Lock System", true, QStyle::SP_DialogNoButton, {}},
+        // Offered only while an administrator is signed in: the lock screen
+        // opens only with the signed-in administrator's password.
+        {"Lock System", "Lock System", false, QStyle::SP_DialogNoButton, {}},
         {"Notifications", "Read Notifications", true, QStyle::SP_MessageBoxInformation, {}},
         {"About", "About Application", true, QStyle::SP_DialogHelpButton, {}},
     };
@@ -213,6 +215,12 @@ void frmmenu::signIn(const SignIn &session)
     ui->Label8->setText(session.trackId > 0 ? QString::number(session.trackId) : QString());
     setButtonEnabled(3, true);
     setButtonEnabled(5, true);
+    setButtonEnabled(9, signedIn());
+}
+
+bool frmmenu::signedIn() const
+{
+    return !uname().isEmpty();
 }
 
 QString frmmenu::uname() const
@@ -323,6 +331,7 @@ void frmmenu::LogOut(bool lockAdministration)
         setButtonEnabled(3, false);
         setButtonEnabled(5, false);
     }
+    setButtonEnabled(9, false);
     state().LoggedOut = true;
     // A failed write does not keep the administrator signed in.
     try {
@@ -341,6 +350,9 @@ void frmmenu::ChangePassword()
 
 void frmmenu::LockSystem()
 {
+    // Nobody signed in: no password would unlock the screen.
+    if (!signedIn())
+        return;
     m_backColour = Qt::black;
     m_picture = QPixmap(app::appPath(QStringLiteral("tools/verusk-lckbg.jpg")));
     ui->client->update();

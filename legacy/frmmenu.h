@@ -54,8 +54,11 @@ public:
     // screen's, as the windows that read ScaleWidth and ScaleHeight do.
     QPoint centredPosition(const QSize &outer) const;
 
-    // Fills the sign-in labels and enables toolbar buttons 3 and 5.
+    // Fills the sign-in labels and enables toolbar buttons 3 and 5, and the
+    // lock (9) when the session has a user name.
     void signIn(const SignIn &session);
+    // Whether an administrator is signed in (uname holds a user name).
+    bool signedIn() const;
     QString uname() const;
     QString pword() const;
     void setPword(const QString &password);
@@ -68,8 +71,9 @@ public:
     QAction *button(int index) const;
     void setButtonEnabled(int index, bool enabled);
 
-    // A toolbar button clicked: 9 locks, 11 tells about notifications, 13
-    // shows the about box; the others do nothing.
+    // A toolbar button clicked: 9 locks (only while an administrator is
+    // signed in), 11 tells about notifications, 13 shows the about box; the
+    // others do nothing.
     void mnu_ButtonClick(int index);
     // A drop-down item clicked, known by its tag (exact, case-sensitive).
     void mnu_ButtonMenuClick(const QString &tag);

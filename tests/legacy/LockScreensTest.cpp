@@ -8,6 +8,7 @@
 #include "Sound.h"
 #include "frmcopy.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QToolBar>
@@ -92,6 +93,50 @@ TEST_F(Frmlock, NobodySignedInUnlocksNothing)
     enter(S("Secret1"));
     EXPECT_EQ(services.messages.last().title, S("System Locked"));
     EXPECT_TRUE(frmlock::isLoaded());
+}
+
+TEST_F(Frmlock, UnlocksOnceTheDatabaseAnswersAgain)
+{
+    // A fault of a statement on the open connection, and a database file
+    // that cannot be opened at all; each is put right before the next try.
+    struct Fault {
+        const char *name;
+        std::function<void()> make;
+        std::function<void()> mend;
+    };
+    const QString database = folder.file(app::kDatabaseFile);
+    const QString away = folder.file(S("away.kemb"));
+    const Fault faults[] = {
+        {"table gone", [&] { folder.exec(S("ALTER TABLE tblusers RENAME TO tblusers_away")); },
+         [&] { folder.exec(S("ALTER TABLE tblusers_away RENAME TO tblusers")); }},
+        {"file gone",
+         [&] {
+             app::AppConnection()->close();
+             ASSERT_TRUE(QFile::rename(database, away));
+         },
+         [&] { ASSERT_TRUE(QFile::rename(away, database)); }},
+    };
+    for (const Fault &fault : faults) {
+        SCOPED_TRACE(fault.name);
+        if (!frmlock::isLoaded()) {
+            lock = &frmlock::instance();
+            lock->show();
+        }
+        services.messages.clear();
+        fault.make();
+        enter(S("Secret1"));
+        ASSERT_FALSE(services.messages.shown.isEmpty());
+        EXPECT_EQ(services.messages.last().icon, svc::Icon::Critical);
+        EXPECT_EQ(services.messages.last().title, svc::kProductTitle);
+        EXPECT_TRUE(frmlock::isLoaded() && lock->isVisible());
+        EXPECT_EQ(box()->text(), S("Secret1"));
+
+        fault.mend();
+        services.messages.clear();
+        QTest::keyClick(box(), Qt::Key_Return);
+        EXPECT_TRUE(services.messages.shown.isEmpty()) << services.messages.last().text.toStdString();
+        EXPECT_FALSE(frmlock::isLoaded());
+    }
 }
 
 TEST_F(Frmlock, CannotBeClosedOrEscaped)

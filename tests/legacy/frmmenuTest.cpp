@@ -86,7 +86,7 @@ TEST_F(Frmmenu, ToolbarHasItsButtonsItemsAndStartingStates)
          {S("cu"), S(""), S("cr"), S(""), S("pcr"), S("ss"), S("urpt"), S("y"), S("cpw"), S("fs"), S("alout")}},
         {5, "Settings", "System Settings", false, {S("jlev"), S("imn"), S("slev")}},
         {7, "Users", "Users' Operation", true, {S("src"), S("e"), S("lout")}},
-        {9, "Lock System", "Lock System", true, {}},
+        {9, "Lock System", "Lock System", false, {}},
         {11, "Notifications", "Read Notifications", true, {}},
         {13, "About", "About Application", true, {}},
     };
@@ -304,6 +304,44 @@ TEST_F(Frmmenu, LockBlackensAndStripsTheWindowUntilUnlocked)
     // Unlocked, the window stays stripped.
     EXPECT_FALSE(frmlock::isLoaded() && frmlock::instance().isVisible());
     EXPECT_FALSE(child<QLabel>(&menu(), "Label5")->isVisible());
+}
+
+TEST_F(Frmmenu, LockIsOfferedOnlyWhileAnAdministratorIsSignedIn)
+{
+    addAccount(admin::kAdministratorI, S("okafor"), S("Secret1"));
+    menu().show();
+    // Asks for the lock as the toolbar does, whatever the button's state;
+    // true when the lock screen came up (it is then unlocked at once).
+    auto lockOpens = [&] {
+        bool fired = false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            fired = true;
+            shown = frmlock::isLoaded() && frmlock::instance().isVisible();
+            if (shown)
+                frmlock::unload();
+        });
+        menu().mnu_ButtonClick(9);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }));
+        return shown;
+    };
+    EXPECT_FALSE(menu().button(9)->isEnabled());
+    EXPECT_FALSE(lockOpens());
+    EXPECT_EQ(menu().backgroundColour(), QColor(Qt::white));
+    EXPECT_TRUE(child<QLabel>(&menu(), "Label3")->isVisible());
+
+    for (const char *tag : {"lout", "alout"}) {
+        SCOPED_TRACE(tag);
+        signInToMenu(admin::kAdministratorI, S("okafor"), S("Secret1"));
+        EXPECT_TRUE(menu().button(9)->isEnabled());
+        services.messages.answerNext(svc::Answer::Yes);
+        menu().mnu_ButtonMenuClick(S(tag));
+        EXPECT_FALSE(menu().button(9)->isEnabled());
+        menu().show();
+        EXPECT_FALSE(lockOpens());
+        EXPECT_EQ(menu().backgroundColour(), QColor(Qt::white));
+    }
+    EXPECT_TRUE(services.messages.texts().filter(S("UNLOCK")).isEmpty());
 }
 
 TEST_F(Frmmenu, ChangePasswordOpensTheAdministratorsWindowAtItsFirstStep)
