@@ -22,7 +22,7 @@ class RealMessages : public MessageService {
 public:
     Answer show(const QString &text, Icon icon, Buttons buttons, const QString &title) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(messageParent());
         box.setText(text);
         box.setWindowTitle(title.isEmpty() ? kProductTitle : title);
         switch (icon) {
@@ -160,6 +160,13 @@ Slot<ClockService, RealClock> g_clock;
 Slot<RegistryService, RealRegistry> g_registry;
 
 } // namespace
+
+QWidget *messageParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
 
 MessageService &messages() { return g_messages.get(); }
 FileDialogService &fileDialogs() { return g_fileDialogs.get(); }

@@ -80,6 +80,10 @@ public:
     virtual std::optional<RegistryValue> read(const QString &key, const QString &name) const = 0;
 };
 
+// The window a message box stands over: the topmost modal window when one
+// is open (a box under it could not be reached), else the active window.
+QWidget *messageParent();
+
 // The services in use. Each starts as the real one; tests install doubles.
 MessageService &messages();
 FileDialogService &fileDialogs();

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxcb1-dev
-  libsqlcipher-dev sqlcipher libssl-dev
+  libsqlcipher-dev sqlcipher libssl-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-roboto-slab fonts-wine
   xvfb xauth xdotool openbox poppler-utils

@@ -286,6 +286,15 @@ OutputStatus PreviewDialog::exportTo(const QString &fileName, const Progress &pr
     return output([&](const Renderer &renderer) { return exportPdf(renderer, fileName, progress); });
 }
 
+OutputStatus PreviewDialog::runWithProgress(const QString &label,
+                                            const std::function<OutputStatus(const Progress &)> &run)
+{
+    // The progress box is gone before the caller says anything: a message
+    // shown while it lives would sit under it once it shows itself.
+    OutputProgress progress(this, label);
+    return run(progress.callback());
+}
+
 void PreviewDialog::printSheets()
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -293,8 +302,8 @@ void PreviewDialog::printSheets()
     printer.setDocName(windowTitle());
     if (!askPrinter(printer, this, pageCount()))
         return;
-    OutputProgress progress(this, QStringLiteral("Printing the sheets..."));
-    const OutputStatus status = printTo(printer, progress.callback());
+    const OutputStatus status = runWithProgress(QStringLiteral("Printing the sheets..."),
+                                                [&](const Progress &progress) { return printTo(printer, progress); });
     if (status.ok)
         m_outcome = OutputResult::Printed;
     else if (!status.cancelled)
@@ -312,8 +321,8 @@ void PreviewDialog::exportSheets()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".pdf");
-    OutputProgress progress(this, QStringLiteral("Exporting the sheets..."));
-    const OutputStatus status = exportTo(fileName, progress.callback());
+    const OutputStatus status = runWithProgress(QStringLiteral("Exporting the sheets..."),
+                                                [&](const Progress &progress) { return exportTo(fileName, progress); });
     if (status.ok)
         m_outcome = OutputResult::Exported;
     else if (!status.cancelled)

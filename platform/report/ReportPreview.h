@@ -71,6 +71,9 @@ private:
     void fail(const QString &description);
     // Runs an output on the bound renderer and notes whether anything left.
     OutputStatus output(const std::function<OutputStatus(const Renderer &)> &run);
+    // Runs an output with a progress box over the preview, closed again
+    // when it returns.
+    OutputStatus runWithProgress(const QString &label, const std::function<OutputStatus(const Progress &)> &run);
     void updatePageControls();
     void sheetFailed(const QString &description);
 

@@ -1,5 +1,7 @@
 #include "ReportRenderer.h"
 
+#include "PrintSystem.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -321,13 +323,18 @@ OutputStatus printReport(const Renderer &renderer, QPrinter &printer, const Prog
         last = std::max(first, printer.toPage() - 1);
     }
     try {
-        if (renderer.render(printer, progress, &status.anythingLeft, first, last))
-            status.ok = true;
-        else
+        if (!renderer.render(printer, progress, &status.anythingLeft, first, last)) {
             status.cancelled = true;
+            return status;
+        }
     } catch (const ReportError &e) {
         status.error = e.description();
+        return status;
     }
+    // The painter's end handed the job over; a refusal is the print
+    // system's answer, which the painter does not pass on.
+    status.error = printSystem().refusal(printer);
+    status.ok = status.error.isEmpty();
     return status;
 }
 

@@ -103,7 +103,9 @@ struct OutputStatus {
 // Prints on a printer already set up the sheets of its page range, or all
 // of them (painted from the paper's corner). Anything may have left once
 // painting on the printer has begun; a failure or cancel after that aborts
-// the job, and what was spooled is the printer's.
+// the job, and what was spooled is the printer's. Once painted, the job is
+// done only when the print system took it (printSystem()); a refusal fails
+// with its answer.
 OutputStatus printReport(const Renderer &renderer, QPrinter &printer, const Progress &progress = {});
 OutputStatus printReport(const Design &design, const RowSource &rows, QPrinter &printer,
                          const Progress &progress = {});

@@ -3,6 +3,7 @@
 // preview.
 #include "Fonts.h"
 #include "PagePlan.h"
+#include "PrintSystem.h"
 #include "ReportDesign.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -102,6 +104,22 @@ public:
 
 private:
     int m_count;
+};
+
+// A print system that answers as told, noting what it was asked about.
+class FakePrintSystem : public report::PrintSystem {
+public:
+    QString refusal(const QPrinter &printer) override
+    {
+        asked.append(printer.outputFileName());
+        if (onAsk)
+            onAsk();
+        return answer;
+    }
+
+    QString answer;
+    QStringList asked; // the output file of each printer asked about
+    std::function<void()> onAsk;
 };
 
 std::unique_ptr<report::Design> sampleDesign()
@@ -409,6 +427,67 @@ TEST(ReportRenderer, PrintSaysWhetherAJobMayHaveLeft)
     }
 }
 
+TEST(ReportRenderer, APrintIsDoneOnlyWhenThePrintSystemTookTheJob)
+{
+    app::loadFonts();
+    QTemporaryDir dir;
+    auto design = sampleDesign();
+    CountingRows source(40);
+    auto filePrinter = [&](QPrinter &printer, const QString &file) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(file));
+    };
+
+    // Sheets printed into a file reach no queue: the real print system
+    // takes them.
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        filePrinter(printer, q("file.pdf"));
+        EXPECT_TRUE(report::printReport(*design, source, printer).ok);
+        EXPECT_EQ(report::printSystem().refusal(printer), QString());
+    }
+
+    FakePrintSystem system;
+    report::setPrintSystem(&system);
+    // It is asked once the painter has ended (the whole job is painted),
+    // and its refusal is the failure, with its answer as the reason.
+    {
+        system.answer = q("The printer 'refuse' did not accept the job: server-error-not-accepting-jobs");
+        bool painted = false;
+        system.onAsk = [&] { painted = pdfText(dir.filePath(q("refused.pdf"))).count(QLatin1Char('\f')) == 3; };
+        QPrinter printer(QPrinter::HighResolution);
+        filePrinter(printer, q("refused.pdf"));
+        const auto status = report::printReport(*design, source, printer);
+        EXPECT_FALSE(status.ok);
+        EXPECT_FALSE(status.cancelled);
+        EXPECT_EQ(status.error, system.answer);
+        EXPECT_EQ(system.asked, QStringList{dir.filePath(q("refused.pdf"))});
+        EXPECT_TRUE(painted);
+        // The sheets were handed over: what became of them is the print
+        // system's, so something may have left.
+        EXPECT_TRUE(status.anythingLeft);
+    }
+    // A job stopped or failed before its end is not asked about.
+    {
+        system.asked.clear();
+        system.onAsk = nullptr;
+        QPrinter printer(QPrinter::HighResolution);
+        filePrinter(printer, q("stopped.pdf"));
+        EXPECT_TRUE(report::printReport(*design, source, printer, [](int, int) { return false; }).cancelled);
+        filePrinter(printer, q("missing/x.pdf"));
+        EXPECT_FALSE(report::printReport(*design, source, printer).error.isEmpty());
+        EXPECT_TRUE(system.asked.isEmpty());
+    }
+    // Taken: printed.
+    system.answer.clear();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        filePrinter(printer, q("taken.pdf"));
+        EXPECT_TRUE(report::printReport(*design, source, printer).ok);
+    }
+    report::setPrintSystem(nullptr);
+}
+
 TEST(ReportRenderer, ASourceThatFailsOrFallsShortIsAnErrorNotACrash)
 {
     auto design = sampleDesign();
@@ -442,6 +521,7 @@ protected:
     {
         report::setSaveFileNameHook(nullptr);
         report::setPrintDialogHook(nullptr);
+        report::setPrintSystem(nullptr);
     }
 
     // Shows the preview and waits for its first sheet on screen.
@@ -668,4 +748,85 @@ TEST_F(Preview, PrintAndExportTellWhatLeft)
     EXPECT_TRUE(preview.anythingLeft());
     EXPECT_EQ(pdfText(dir.filePath(q("e.pdf"))).count(QLatin1Char('\f')), 3);
     EXPECT_FALSE(preview.sheetShown());
+}
+
+TEST_F(Preview, AFailedOutputIsToldOverThePreviewAfterItsProgressBoxClosed)
+{
+    QTemporaryDir dir;
+    testing_support::writeBytes(dir.filePath(q("plain")), "a file, not a folder");
+    auto design = sampleDesign();
+    design->caption = q("MTN - N100");
+    CountingRows source(40);
+    FakePrintSystem system;
+    system.answer = q("The printer 'refuse' did not accept the job: server-error-not-accepting-jobs");
+    report::setPrintSystem(&system);
+
+    enum class Output { Print, Export };
+    struct Case {
+        const char *name;
+        Output output;
+        const char *file;  // the printer's file or the export's name
+        const char *said;  // the message's first line
+        const char *reason; // what its second line holds
+        bool refused;       // the print system refuses the painted job
+    };
+    const Case cases[] = {
+        {"print refused by the print system", Output::Print, "p.pdf", "The sheets could not be printed.",
+         "server-error-not-accepting-jobs", true},
+        {"print to a printer that cannot begin", Output::Print, "missing/p.pdf", "The sheets could not be printed.",
+         "cannot be drawn", false},
+        {"export to a folder that does not exist", Output::Export, "missing/e", "The sheets could not be exported.",
+         "missing/e.pdf", false},
+        {"export into a file taken for a folder", Output::Export, "plain/e", "The sheets could not be exported.",
+         "plain/e.pdf", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        report::PreviewDialog preview(*design, source);
+        preview.setWindowModality(Qt::ApplicationModal);
+        showAndWait(preview);
+        ASSERT_EQ(QApplication::activeModalWidget(), &preview);
+
+        // A printed job is refused only once its progress box has shown,
+        // as a long job's does.
+        bool progressShown = false;
+        system.onAsk = [&] {
+            progressShown = QTest::qWaitFor([&] {
+                auto *box = preview.findChild<QProgressDialog *>();
+                return box && box->isVisible();
+            });
+        };
+        report::setPrintDialogHook([&](QPrinter &printer, QWidget *) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath(q(c.file)));
+            return true;
+        });
+        report::setSaveFileNameHook([&](QWidget *, const QString &) { return dir.filePath(q(c.file)); });
+
+        // What is there when the message shows.
+        int progressBoxes = -1;
+        QWidget *parent = nullptr;
+        services.messages.onShow = [&](const testing_support::ShownMessage &) {
+            progressBoxes = preview.findChildren<QProgressDialog *>().size();
+            parent = svc::messageParent();
+        };
+        const char *button = c.output == Output::Print ? "PrintButton" : "ExportButton";
+        QTest::mouseClick(preview.findChild<QToolButton *>(q(button)), Qt::LeftButton);
+
+        EXPECT_EQ(progressShown, c.refused);
+        ASSERT_EQ(services.messages.shown.size(), 1);
+        const auto message = services.messages.last();
+        const QStringList lines = message.text.split(q("\r\n"));
+        ASSERT_EQ(lines.size(), 2) << message.text.toStdString();
+        EXPECT_EQ(lines[0], q(c.said));
+        EXPECT_TRUE(lines[1].contains(q(c.reason))) << lines[1].toStdString();
+        EXPECT_EQ(message.icon, svc::Icon::Critical);
+        EXPECT_EQ(message.title, q("MTN - N100"));
+        EXPECT_EQ(preview.outcome(), report::OutputResult::Failed);
+        // The progress box is gone, and the message stands over the preview.
+        EXPECT_EQ(progressBoxes, 0);
+        EXPECT_EQ(parent, &preview);
+        services.messages.onShow = nullptr;
+    }
 }
