@@ -177,6 +177,15 @@ PreparedPass preparePass(const PassRequest &request, const QString &input)
             return pass;
         }
         const int needed = pinLength(request.format);
+        if (fields->pin.isEmpty()) {
+            // What the comma conversion leaves of every record of a bulk file
+            // whose lines end with CR LF: the doubled fourth comma empties the
+            // PIN field.
+            pass.refusal = lineNotice(lineNo, QStringLiteral("has an empty PIN field, as the comma conversion leaves "
+                                                             "every record of a bulk file whose lines end with CR "
+                                                             "LF; such a file cannot be extracted"));
+            return pass;
+        }
         if (fields->pin.size() < needed) {
             pass.refusal = lineNotice(lineNo, QStringLiteral("holds a PIN of %1 characters; %2 records need %3")
                                                   .arg(fields->pin.size())

@@ -262,7 +262,9 @@ TEST_F(Pass, BadInputGivesAMessageAndLeavesEveryFileAsItWas)
         {"a short PIN", goodLines + "0000000021,MTN,100.00,1234567890123456,1234567890123456,\r\n", "12", "10",
          "Line 21 of the work file holds a PIN of 16 characters; MTN records need 17"},
         {"the PIN moved to field 5 by a CR LF comma file", "\r\n0001,MTN,100.00,1234567890123456,,12345678901234567\r\n",
-         "0", "1", "Line 2 of the work file holds a PIN of 0 characters"},
+         "0", "1",
+         "Line 2 of the work file has an empty PIN field, as the comma conversion leaves every record of a bulk file "
+         "whose lines end with CR LF"},
         {"an amount with kobo", "0000000001,MTN,100.50,1234567890123456,12345678901234567,\r\n" + goodLines, "0", "10",
          "Line 1 of the work file holds the amount \"100.50\", which is not a whole number of naira"},
         {"another denomination", goodLines.left(goodLines.indexOf('\n') + 1)
@@ -397,7 +399,7 @@ TEST_F(Pass, ADirectPassThatFailsLeavesEveryFileAsItWas)
         {"the output exists", bulkfiles::csvFile("MTN", "100.00", vouchers), "100", "10", true, "never replaced"},
         {"an empty file", QByteArray(), "100", "10", false, "holds four commas"},
         {"a CR LF comma file", "BT01,MTN,100.00,1234567890123456,12345678901234567,\r\n", "100", "1", false,
-         "holds a PIN of 0 characters"},
+         "The file ends its lines with CR LF."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
