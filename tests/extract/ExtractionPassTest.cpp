@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace extract;
 using testing_support::readBytes;
 using testing_support::writeBytes;
@@ -339,6 +341,43 @@ TEST_F(Pass, EveryPassStartsWithAnEmptyRecordFile)
     // No temporary file is left beside the delivered one.
     EXPECT_EQ(QDir(folders.extractFolder(kToday)).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Corner Shop_MTN100_10PCS.txt")});
+}
+
+TEST_F(Pass, DeliveredFilesHaveTheModeOfAnyNewFile)
+{
+    // Under each umask the voucher file, the record file and the archived
+    // bulk file get the mode a file the user makes gets: 0666 less the umask.
+    const mode_t saved = ::umask(022);
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(002)}) {
+        SCOPED_TRACE(mask);
+        ::umask(mask);
+        ExtractFolders f;
+        const QString made = f.inApp(QStringLiteral("made by the user.txt"));
+        writeBytes(made, "x");
+        const QFile::Permissions usual = QFile::permissions(made);
+        ASSERT_EQ(usual & QFile::ReadOther, (mask & 04) ? QFile::Permissions() : QFile::ReadOther);
+
+        writeBytes(f.work(), workLines("MTN", "100.00", bulkfiles::vouchers(10, 17)));
+        PassRequest r = request(Format::Mtn, QStringLiteral("10"));
+        r.driveRoot = f.drive;
+        const PassResult fromWork = extractFromWorkFile(r, f.work(), f.records());
+        ASSERT_TRUE(fromWork) << fromWork.refusal->text.toStdString();
+        EXPECT_EQ(QFile::permissions(fromWork.outputPath), usual);
+        EXPECT_EQ(QFile::permissions(f.records()), usual);
+
+        ConversionRequest c = conversion(Separator::Comma, f.bulkFile(QStringLiteral("mtn.csv"),
+                                                                      bulkfiles::csvFile("MTN", "100.00",
+                                                                                         bulkfiles::vouchers(10, 17))));
+        c.workFile = f.work();
+        c.archiveFolder = f.app;
+        r.businessName = QStringLiteral("Second Shop");
+        const PassResult direct = extractFresh(c, r, f.records());
+        ASSERT_TRUE(direct) << direct.refusal->text.toStdString();
+        EXPECT_EQ(QFile::permissions(direct.outputPath), usual);
+        EXPECT_EQ(QFile::permissions(direct.archivePath), usual);
+        EXPECT_EQ(QFile::permissions(f.records()), usual);
+    }
+    ::umask(saved);
 }
 
 TEST_F(Pass, TheExtractFolderIsMadeOneLevelBelowTheRootAndReused)
