@@ -118,7 +118,7 @@ private:
 TEST_F(PinsWindow, OpensAsDesigned)
 {
     EXPECT_EQ(window->size(), QSize(529, 368)); // 7935 x 5520 twips
-    EXPECT_TRUE(window->windowTitle().isEmpty());
+    EXPECT_TRUE(window->windowTitle().trimmed().isEmpty());
     EXPECT_EQ(edit("Text3")->text(), S("0"));
     EXPECT_EQ(textColour("Text3"), QColor(Qt::black));
     EXPECT_EQ(edit("Text1")->text(), S("Select destination path name..."));
@@ -148,6 +148,22 @@ TEST_F(PinsWindow, OpensAsDesigned)
     }
     for (const char *name : {"OptAir", "OptEti", "OptGlo", "OptMtn", "OptStar", "OptVisa"})
         EXPECT_EQ(option(name)->parentWidget(), find("Frame2")) << name;
+}
+
+TEST_F(PinsWindow, TheProgramAddsNothingToTheTitles)
+{
+    nameApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), S("Pelno Cardmill"));
+    // No display name of its own, which the platform would add to every
+    // title ("Cardmill" would show as "Cardmill - <display name>"): the
+    // display name is the application name, whatever that is.
+    QCoreApplication::setApplicationName(S("another name"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), S("another name"));
+    QCoreApplication::setApplicationName(S("Pelno Cardmill"));
+    // The window shows no caption text; an empty title would make the
+    // platform show the application name instead.
+    EXPECT_TRUE(window->windowTitle().trimmed().isEmpty());
+    EXPECT_FALSE(window->windowTitle().isEmpty());
 }
 
 TEST_F(PinsWindow, OptionsSetTheWindowVariables)
