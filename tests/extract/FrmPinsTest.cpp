@@ -7,6 +7,7 @@
 #include "Cardsieve.h"
 #include "ExtractFolders.h"
 #include "FrmPins.h"
+#include "Fonts.h"
 #include "gxbutton.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ class PinsWindow : public ::testing::Test {
 public:
     PinsWindow()
     {
+        app::loadFonts(); // as the program does before it shows the window
         FrmPins::variables() = {};
         QDir::setCurrent(folders.app);
         open();
@@ -164,6 +166,44 @@ TEST_F(PinsWindow, TheProgramAddsNothingToTheTitles)
     // platform show the application name instead.
     EXPECT_TRUE(window->windowTitle().trimmed().isEmpty());
     EXPECT_FALSE(window->windowTitle().isEmpty());
+}
+
+// The darkness of a button's face, summed over its pixels.
+qint64 ink(QWidget *button)
+{
+    const QImage face = button->grab().toImage();
+    qint64 sum = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            sum += 255 - qGray(face.pixel(x, y));
+    return sum;
+}
+
+TEST_F(PinsWindow, TheStyleTwoButtonsDrawTheirCaptionsBold)
+{
+    for (const char *name : {"gxbutton2", "gxbutton10", "gxbutton1", "gxbutton5", "gxbutton6", "gxbutton7",
+                             "gxbutton3"}) {
+        SCOPED_TRACE(name);
+        gxbutton *button = find<gxbutton>(name);
+        EXPECT_EQ(button->ButtonStyle(), 2);
+        const QFont bold = button->font();
+        EXPECT_EQ(bold.family(), S("Tahoma"));
+        EXPECT_TRUE(bold.bold());
+        // The caption's own ink: the face with it less the face without it.
+        const qint64 withBold = ink(button);
+        QFont regular = bold;
+        regular.setBold(false);
+        button->setFont(regular);
+        const qint64 withRegular = ink(button);
+        const QString caption = button->Caption();
+        button->setCaption(QString());
+        const qint64 blank = ink(button);
+        button->setCaption(caption);
+        button->setFont(bold);
+        // Bold letters have thicker strokes: clearly more ink than regular ones.
+        EXPECT_GT(double(withBold - blank), 1.3 * double(withRegular - blank))
+            << withBold - blank << " against " << withRegular - blank;
+    }
 }
 
 TEST_F(PinsWindow, OptionsSetTheWindowVariables)
