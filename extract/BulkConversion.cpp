@@ -103,7 +103,7 @@ QString problemText(RecordProblem problem, const RecordFields &fields)
 // the extraction will split it; its line breaks made by the rewrite stand
 // within one line of the bulk file, its lone LFs come from the bulk file.
 std::optional<Notice> badRecordNotice(const ConversionRequest &request, const QByteArray &piece, qint64 firstLine,
-                                      bool crLineEnds)
+                                      const QString &crLineEnds)
 {
     qint64 line = firstLine;
     qsizetype start = 0;
@@ -120,11 +120,15 @@ std::optional<Notice> badRecordNotice(const ConversionRequest &request, const QB
                                               "can read: %3.")
                                    .arg(line)
                                    .arg(request.bulkFile, problemText(problem, fields));
-                if (problem == RecordProblem::EmptyPin && request.separator == Separator::Comma && crLineEnds)
-                    text += QStringLiteral(" The file ends its lines with CR LF. The comma conversion doubles the "
+                // The fourth comma of every line is doubled: with CR LF line
+                // ends every record is a line of its own and has it.
+                if (problem == RecordProblem::EmptyPin && request.separator == Separator::Comma
+                    && !crLineEnds.isEmpty())
+                    text += QStringLiteral(" The file ends its lines with %1. The comma conversion doubles the "
                                            "fourth comma of every line: it takes bulk files whose records follow a "
-                                           "header line on LF line ends, and with CR LF line ends each record is a "
-                                           "line of its own and loses its PIN field.");
+                                           "header line on LF line ends, and with %1 line ends each record is a "
+                                           "line of its own and loses its PIN field.")
+                                .arg(crLineEnds);
                 return Notice{text + QStringLiteral(" Nothing was converted.")};
             }
         }
@@ -217,10 +221,12 @@ AppendResult appendConvertedLines(const ConversionRequest &request, const QStrin
             return result;
         }
         std::optional<Notice> bad;
-        bool crLineEnds = false;
+        QString crLineEnds; // "CR LF" or "CR" once a line has ended so
         const qint64 lines = rewriteBulkLines(request, reader, [&](const QByteArray &piece, qint64 firstLine) {
-            crLineEnds = crLineEnds || reader.lineEnd() == LineReader::LineEnd::CrLf
-                         || reader.lineEnd() == LineReader::LineEnd::Cr;
+            if (crLineEnds.isEmpty() && reader.lineEnd() == LineReader::LineEnd::CrLf)
+                crLineEnds = QStringLiteral("CR LF");
+            else if (crLineEnds.isEmpty() && reader.lineEnd() == LineReader::LineEnd::Cr)
+                crLineEnds = QStringLiteral("CR");
             bad = badRecordNotice(request, piece, firstLine, crLineEnds);
             return !bad;
         });

@@ -315,40 +315,42 @@ TEST_F(Conversion, AFileThatGivesNoReadableRecordIsRefusedNamingItsFirstBadLine)
         QByteArray content;
         qint64 line; // 0: any line
         const char *reason;
-        bool lineEnds; // the message names the CR LF line ends
+        const char *lineEnds; // the line ends the message names, if any
     } cases[] = {
-        {"random bytes without a NUL", Separator::Comma, randomText(64 * 1024), 0, "", false},
-        {"random bytes without a NUL", Separator::Tab, randomText(1024 * 1024), 0, "", false},
+        {"random bytes without a NUL", Separator::Comma, randomText(64 * 1024), 0, "", nullptr},
+        {"random bytes without a NUL", Separator::Tab, randomText(1024 * 1024), 0, "", nullptr},
         {"a 10 MB line holding four commas", Separator::Comma, longLine, 1, "its PIN field, the fifth, is empty",
-         false},
-        {"plain words with commas", Separator::Comma, words, 1, "its PIN field, the fifth, is empty", false},
+         nullptr},
+        {"plain words with commas", Separator::Comma, words, 1, "its PIN field, the fifth, is empty", nullptr},
         {"a letter in a PIN", Separator::Comma,
          commaFile(20, [](int n, QByteArray &, QByteArray &, QByteArray &pin) { if (n == 7) pin[5] = 'O'; }), 8,
-         "its PIN holds characters other than digits", false},
+         "its PIN holds characters other than digits", nullptr},
         {"an amount with kobo", Separator::Comma,
          commaFile(20, [](int n, QByteArray &amount, QByteArray &, QByteArray &) { if (n == 12) amount = "100.50"; }),
-         13, "its amount \"100.50\" is not a whole number", false},
+         13, "its amount \"100.50\" is not a whole number", nullptr},
         {"a short PIN", Separator::Comma,
          commaFile(5, [](int n, QByteArray &, QByteArray &, QByteArray &pin) { if (n == 3) pin.truncate(12); }), 4,
-         "its PIN has 12 characters, fewer than the 15 of the shortest voucher record", false},
+         "its PIN has 12 characters, fewer than the 15 of the shortest voucher record", nullptr},
         {"a network word with /", Separator::Comma,
          commaFile(3).replace("BT000000002,MTN,", "BT000000002,MT/N,"), 3,
-         "its network word may not stand in a file name", false},
+         "its network word may not stand in a file name", nullptr},
         {"a record without its commas", Separator::Comma,
          commaFile(5).replace("BT000000005,MTN,100.00,", "BT000000005;MTN;100.00;"), 6,
-         "it has fewer than five comma-separated fields", false},
+         "it has fewer than five comma-separated fields", nullptr},
         {"records without a header line", Separator::Comma, noHeader, 1, "its PIN field, the fifth, is empty",
-         false},
-        {"CR LF line ends", Separator::Comma, crLfRecords, 1, "its PIN field, the fifth, is empty", true},
+         nullptr},
+        {"CR LF line ends", Separator::Comma, crLfRecords, 1, "its PIN field, the fifth, is empty", "CR LF"},
         {"CR LF line ends and trailing commas", Separator::Comma, crLfTrailingCommas, 2,
-         "its PIN field, the fifth, is empty", true},
+         "its PIN field, the fifth, is empty", "CR LF"},
+        {"CR line ends", Separator::Comma, QByteArray(crLfRecords).replace("\r\n", "\r"), 1,
+         "its PIN field, the fifth, is empty", "CR"},
         {"a letter in a PIN of a tab file", Separator::Tab,
          [] {
              auto list = bulkfiles::vouchers(10, 17);
              list[3].pin[2] = 'x';
              return bulkfiles::txtFile("AIRTEL", "100.00", list);
          }(),
-         5, "its PIN holds characters other than digits", false},
+         5, "its PIN holds characters other than digits", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -394,8 +396,13 @@ TEST_F(Conversion, AFileThatGivesNoReadableRecordIsRefusedNamingItsFirstBadLine)
             else
                 EXPECT_TRUE(message.contains(QStringLiteral(" gives no voucher record that an extraction can read: ")))
                     << message.toStdString();
-            EXPECT_EQ(message.contains(QStringLiteral("The file ends its lines with CR LF.")), c.lineEnds)
+            EXPECT_EQ(message.contains(QStringLiteral("The file ends its lines with ")), c.lineEnds != nullptr)
                 << message.toStdString();
+            if (c.lineEnds) {
+                EXPECT_TRUE(message.contains(QStringLiteral("The file ends its lines with %1. ")
+                                                 .arg(QString::fromLatin1(c.lineEnds))))
+                    << message.toStdString();
+            }
             EXPECT_TRUE(message.endsWith(QStringLiteral("Nothing was converted."))) << message.toStdString();
             EXPECT_EQ(f.snapshot(), before) << snapshotDifference(before, f.snapshot());
         }
