@@ -347,7 +347,10 @@ TEST_F(Pass, DeliveredFilesHaveTheModeOfAnyNewFile)
 {
     // Under each umask the voucher file, the record file and the archived
     // bulk file get the mode a file the user makes gets: 0666 less the umask.
-    const mode_t saved = ::umask(022);
+    struct RestoreUmask {
+        mode_t saved = ::umask(022);
+        ~RestoreUmask() { ::umask(saved); }
+    } restore;
     for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(002)}) {
         SCOPED_TRACE(mask);
         ::umask(mask);
@@ -377,7 +380,6 @@ TEST_F(Pass, DeliveredFilesHaveTheModeOfAnyNewFile)
         EXPECT_EQ(QFile::permissions(direct.archivePath), usual);
         EXPECT_EQ(QFile::permissions(f.records()), usual);
     }
-    ::umask(saved);
 }
 
 TEST_F(Pass, TheExtractFolderIsMadeOneLevelBelowTheRootAndReused)
