@@ -8,8 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pelno Cardmill"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelno Cardsieve"));
+    extract::nameApplication();
     app::loadFonts();
     if (!extract::startExtractor())
         return 0;

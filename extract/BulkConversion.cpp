@@ -29,6 +29,122 @@ QString separatorWord(Separator separator)
     return separator == Separator::Comma ? QStringLiteral("commas") : QStringLiteral("tabs");
 }
 
+LineReader::LineFeed lineFeedOf(Separator separator)
+{
+    // The comma conversion reads a lone LF as part of a line: a bulk file
+    // whose records follow one another on LF line ends is one line to it.
+    return separator == Separator::Comma ? LineReader::LineFeed::InLine : LineReader::LineFeed::EndsLine;
+}
+
+// Rewrites every line of the bulk file that holds four separators and hands
+// each piece the work file gets to take(piece, firstLine), where firstLine
+// is the line of the bulk file the piece starts on, counted as an editor
+// counts lines (CR LF, a lone CR and a lone LF each end one). Stops early
+// when take() returns false. The number of lines rewritten; the reader's
+// error() tells whether the reading failed.
+template <typename Take>
+qint64 rewriteBulkLines(const ConversionRequest &request, LineReader &reader, Take take)
+{
+    const char separator = separatorChar(request.separator);
+    qint64 rewritten = 0;
+    qint64 nextLine = 1;
+    QByteArray line;
+    while (reader.next(line)) {
+        const qint64 firstLine = nextLine;
+        nextLine += line.count('\n') + (reader.lineEnd() == LineReader::LineEnd::None ? 0 : 1);
+        const qsizetype p = fourthSeparator(line, separator);
+        if (p == 0)
+            continue;
+        ++rewritten;
+        QByteArray piece;
+        if (request.separator == Separator::Comma) {
+            // The character the rewrite drops is the LF that ends the last
+            // record; a file that ends without one keeps its last record whole.
+            const bool kept = reader.lineEnd() == LineReader::LineEnd::None && !line.endsWith('\n');
+            piece = rewriteCsvLine(line, p, kept);
+        } else {
+            piece = rewriteTxtLine(line, p, reader.lineNumber());
+        }
+        if (isBareLineBreak(piece))
+            continue;
+        if (!take(piece, firstLine))
+            break;
+    }
+    return rewritten;
+}
+
+QString problemText(RecordProblem problem, const RecordFields &fields)
+{
+    switch (problem) {
+    case RecordProblem::None: break;
+    case RecordProblem::TooFewFields: return QStringLiteral("it has fewer than five comma-separated fields");
+    case RecordProblem::EmptyPin: return QStringLiteral("its PIN field, the fifth, is empty");
+    case RecordProblem::ShortPin:
+        return QStringLiteral("its PIN has %1 characters, fewer than the %2 of the shortest voucher record")
+            .arg(fields.pin.size())
+            .arg(shortestPinLength());
+    case RecordProblem::PinNotDigits: return QStringLiteral("its PIN holds characters other than digits");
+    case RecordProblem::AmountNotWhole: {
+        const QByteArray amount = trimBlanks(fields.amount);
+        bool plain = amount.size() <= 20;
+        for (const char c : amount)
+            plain = plain && c >= ' ' && c < 0x7f;
+        return plain ? QStringLiteral("its amount \"%1\" is not a whole number").arg(QString::fromLatin1(amount))
+                     : QStringLiteral("its amount is not a whole number");
+    }
+    case RecordProblem::UnsafeNetwork: return QStringLiteral("its network word may not stand in a file name");
+    }
+    return QString();
+}
+
+// The refusal for the first record of a piece that no extraction can read,
+// naming the line of the bulk file it comes from; nothing when every record
+// of the piece can be read. A piece splits into work-file lines wherever
+// the extraction will split it; its line breaks made by the rewrite stand
+// within one line of the bulk file, its lone LFs come from the bulk file.
+std::optional<Notice> badRecordNotice(const ConversionRequest &request, const QByteArray &piece, qint64 firstLine,
+                                      const QString &crLineEnds)
+{
+    qint64 line = firstLine;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= piece.size(); ++i) {
+        const bool end = i == piece.size();
+        if (!end && piece.at(i) != '\r' && piece.at(i) != '\n')
+            continue;
+        const QByteArray workLine = piece.mid(start, i - start);
+        if (isRecordLine(workLine)) {
+            RecordFields fields;
+            const RecordProblem problem = recordProblem(workLine, &fields);
+            if (problem != RecordProblem::None) {
+                QString text = QStringLiteral("Line %1 of the file \"%2\" gives no voucher record that an extraction "
+                                              "can read: %3.")
+                                   .arg(line)
+                                   .arg(request.bulkFile, problemText(problem, fields));
+                // The fourth comma of every line is doubled: with CR LF line
+                // ends every record is a line of its own and has it.
+                if (problem == RecordProblem::EmptyPin && request.separator == Separator::Comma
+                    && !crLineEnds.isEmpty())
+                    text += QStringLiteral(" The file ends its lines with %1. The comma conversion doubles the "
+                                           "fourth comma of every line: it takes bulk files whose records follow a "
+                                           "header line on LF line ends, and with %1 line ends each record is a "
+                                           "line of its own and loses its PIN field.")
+                                .arg(crLineEnds);
+                return Notice{text + QStringLiteral(" Nothing was converted.")};
+            }
+        }
+        if (end)
+            break;
+        if (piece.at(i) == '\r') {
+            if (i + 1 < piece.size() && piece.at(i + 1) == '\n')
+                ++i;
+        } else {
+            ++line;
+        }
+        start = i + 1;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString noBulkFileMessage()
@@ -92,12 +208,49 @@ void AppendUndo::undo() const
 AppendResult appendConvertedLines(const ConversionRequest &request, const QString &target)
 {
     AppendResult result;
+    auto readFailure = [&](const LineReader &reader) {
+        return errorNotice(QStringLiteral("The file \"%1\" cannot be read: %2").arg(request.bulkFile, reader.error()));
+    };
+
+    // First reading: every record the work file would get is checked
+    // before the work file is touched.
+    {
+        LineReader reader(lineFeedOf(request.separator));
+        if (!reader.open(request.bulkFile)) {
+            result.refusal = readFailure(reader);
+            return result;
+        }
+        std::optional<Notice> bad;
+        QString crLineEnds; // "CR LF" or "CR" once a line has ended so
+        const qint64 lines = rewriteBulkLines(request, reader, [&](const QByteArray &piece, qint64 firstLine) {
+            if (crLineEnds.isEmpty() && reader.lineEnd() == LineReader::LineEnd::CrLf)
+                crLineEnds = QStringLiteral("CR LF");
+            else if (crLineEnds.isEmpty() && reader.lineEnd() == LineReader::LineEnd::Cr)
+                crLineEnds = QStringLiteral("CR");
+            bad = badRecordNotice(request, piece, firstLine, crLineEnds);
+            return !bad;
+        });
+        if (!reader.error().isEmpty()) {
+            result.refusal = readFailure(reader);
+            return result;
+        }
+        if (bad) {
+            result.refusal = bad;
+            return result;
+        }
+        if (lines == 0) {
+            result.refusal = Notice{QStringLiteral("No line of the file \"%1\" holds four %2, so it is no bulk PIN "
+                                                   "file for this conversion. Nothing was converted.")
+                                        .arg(request.bulkFile, separatorWord(request.separator))};
+            return result;
+        }
+    }
+
+    // Second reading: the pieces appended to the work file.
     const AppendUndo undo(target);
-    LineReader reader(request.separator == Separator::Comma ? LineReader::LineFeed::InLine
-                                                            : LineReader::LineFeed::EndsLine);
+    LineReader reader(lineFeedOf(request.separator));
     if (!reader.open(request.bulkFile)) {
-        result.refusal = errorNotice(QStringLiteral("The file \"%1\" cannot be read: %2")
-                                         .arg(request.bulkFile, reader.error()));
+        result.refusal = readFailure(reader);
         return result;
     }
     QFile out(target);
@@ -107,48 +260,31 @@ AppendResult appendConvertedLines(const ConversionRequest &request, const QStrin
         undo.undo();
         return result;
     }
-
-    const char separator = separatorChar(request.separator);
     QByteArray pending;
-    QByteArray line;
     bool writeFailed = false;
     auto flush = [&] {
         if (!pending.isEmpty() && out.write(pending) != pending.size())
             writeFailed = true;
         pending.clear();
     };
-    while (!writeFailed && reader.next(line)) {
-        const qsizetype p = fourthSeparator(line, separator);
-        if (p == 0)
-            continue;
-        ++result.lines;
-        const QByteArray piece = request.separator == Separator::Comma
-                                     ? rewriteCsvLine(line, p)
-                                     : rewriteTxtLine(line, p, reader.lineNumber());
-        if (isBareLineBreak(piece))
-            continue;
+    result.lines = rewriteBulkLines(request, reader, [&](const QByteArray &piece, qint64) {
         pending += piece;
         pending += "\r\n";
         if (pending.size() >= kWriteChunk)
             flush();
-    }
+        return !writeFailed;
+    });
     flush();
     if (!writeFailed && !out.flush())
         writeFailed = true;
     const QString writeError = out.errorString();
     out.close();
 
-    if (!reader.error().isEmpty()) {
-        result.refusal = errorNotice(QStringLiteral("The file \"%1\" cannot be read: %2")
-                                         .arg(request.bulkFile, reader.error()));
-    } else if (writeFailed) {
+    if (!reader.error().isEmpty())
+        result.refusal = readFailure(reader);
+    else if (writeFailed)
         result.refusal = errorNotice(QStringLiteral("The work file \"%1\" cannot be written: %2")
                                          .arg(target, writeError));
-    } else if (result.lines == 0) {
-        result.refusal = Notice{QStringLiteral("No line of the file \"%1\" holds four %2, so it is no bulk PIN file "
-                                               "for this conversion. Nothing was converted.")
-                                    .arg(request.bulkFile, separatorWord(request.separator))};
-    }
     if (result.refusal) {
         undo.undo();
         result.lines = 0;

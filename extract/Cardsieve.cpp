@@ -51,6 +51,11 @@ bool WorkFileLock::tryLock()
     return false;
 }
 
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Pelno Cardmill"));
+}
+
 bool startExtractor()
 {
     // As a shortcut starts the program in its own folder: the current

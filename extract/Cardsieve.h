@@ -26,6 +26,11 @@ private:
     QString m_error;
 };
 
+// Names the program for the platform: the application name "Pelno Cardmill"
+// and no display name of its own, which the platform would add to the title
+// of every window and message box.
+void nameApplication();
+
 // Makes the application folder the working folder (bulk files are archived
 // there), takes the work-file lock, applies the skin when it can and shows
 // the extraction window. False, after a message, when another copy runs or

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace extract {
 
 namespace {
@@ -96,11 +98,11 @@ qsizetype fourthSeparator(const QByteArray &line, char separator)
     return 0;
 }
 
-QByteArray rewriteCsvLine(const QByteArray &line, qsizetype p)
+QByteArray rewriteCsvLine(const QByteArray &line, qsizetype p, bool lastCharacterKept)
 {
     // Len(L) - p characters from p: the comma at p twice, the last character
-    // of the line dropped.
-    QByteArray piece = doubleSeparator(line, p, line.size() - p);
+    // of the line dropped (unless it is kept).
+    QByteArray piece = doubleSeparator(line, p, line.size() - p + (lastCharacterKept ? 1 : 0));
     piece.replace("BT", "\r\n");
     piece.replace(kHeaderDoubled, QByteArray());
     piece.replace(kHeader, QByteArray());
@@ -176,6 +178,26 @@ int pinLength(Format format)
     return 0;
 }
 
+namespace {
+constexpr Format kFormats[] = {Format::Mtn, Format::Airtel, Format::Glo, Format::NineMobile};
+}
+
+int shortestPinLength()
+{
+    int shortest = pinLength(Format::Mtn);
+    for (Format format : kFormats)
+        shortest = std::min(shortest, pinLength(format));
+    return shortest;
+}
+
+int longestPinLength()
+{
+    int longest = 0;
+    for (Format format : kFormats)
+        longest = std::max(longest, pinLength(format));
+    return longest;
+}
+
 std::optional<RecordFields> splitRecordFields(const QByteArray &line)
 {
     // Only the first five fields matter; the rest of the line is not split.
@@ -193,6 +215,39 @@ std::optional<RecordFields> splitRecordFields(const QByteArray &line)
     }
     auto field = [&](int i) { return line.mid(starts[i], starts[i + 1] - starts[i] - 1); };
     return RecordFields{field(1), field(2), field(3), field(4)};
+}
+
+bool isRecordLine(const QByteArray &line)
+{
+    if (line.size() < kShortestRecordLine)
+        return false;
+    QByteArray text = line;
+    text.replace('\t', QByteArray());
+    return trimBlanks(text).size() >= kShortestRecordLine;
+}
+
+RecordProblem recordProblem(const QByteArray &line, RecordFields *fields)
+{
+    QByteArray text = line;
+    text.replace('\t', QByteArray());
+    const std::optional<RecordFields> split = splitRecordFields(trimBlanks(text));
+    if (!split)
+        return RecordProblem::TooFewFields;
+    if (fields)
+        *fields = *split;
+    const QByteArray &pin = split->pin;
+    if (pin.isEmpty())
+        return RecordProblem::EmptyPin;
+    if (pin.size() < shortestPinLength())
+        return RecordProblem::ShortPin;
+    for (const char c : pin.left(longestPinLength()))
+        if (c < '0' || c > '9')
+            return RecordProblem::PinNotDigits;
+    if (!wholeAmount(split->amount))
+        return RecordProblem::AmountNotWhole;
+    if (holdsUnsafeNameCharacter(QString::fromLatin1(split->network)))
+        return RecordProblem::UnsafeNetwork;
+    return RecordProblem::None;
 }
 
 std::optional<QByteArray> wholeAmount(const QByteArray &field)

@@ -42,7 +42,12 @@ qsizetype fourthSeparator(const QByteArray &line, char separator);
 // The piece a comma-separated bulk line becomes: the fourth comma (at p, see
 // fourthSeparator) doubled and the line's last character dropped, every
 // "BT" turned into a line break, and the two header texts removed.
-QByteArray rewriteCsvLine(const QByteArray &line, qsizetype p);
+//
+// In a bulk file whose records follow one another on LF line ends the
+// whole file is one line, and the character dropped is the LF that ends
+// the last record. When that LF is missing (lastCharacterKept) nothing is
+// dropped, so the last record keeps the end of its PIN.
+QByteArray rewriteCsvLine(const QByteArray &line, qsizetype p, bool lastCharacterKept = false);
 
 // The piece a tab-separated bulk line becomes: the fourth tab (at p)
 // doubled, tabs turned into commas, doubled commas made single, and the ten
@@ -73,6 +78,10 @@ QString formatName(Format format);
 // The characters of field 4 a record needs: 17, 16 and 15 PIN characters,
 // and for GLO 15 (scnum and pin together).
 int pinLength(Format format);
+// The fewest and the most PIN characters a record of any format takes: 15
+// and 17.
+int shortestPinLength();
+int longestPinLength();
 
 // Fields 1 to 4 of a work-file line split at every comma (field 0 and
 // fields after the fourth are not used).
@@ -84,6 +93,20 @@ struct RecordFields {
 };
 // Nothing when the line has fewer than five fields.
 std::optional<RecordFields> splitRecordFields(const QByteArray &line);
+
+// Whether a work-file line is one an extraction takes for a record: at
+// least kShortestRecordLine characters once its tabs and the blanks around
+// it are removed. Shorter lines are skipped.
+bool isRecordLine(const QByteArray &line);
+
+// What keeps a record line (see isRecordLine) from becoming a voucher record
+// of any format, checked in this order: fewer than five fields, an empty
+// PIN field, a PIN shorter than the shortest record takes (15 characters),
+// a PIN whose characters that records take (the first 17) are not all
+// digits, an amount that is not a whole number, a network word that may not
+// stand in a file name.
+enum class RecordProblem { None, TooFewFields, EmptyPin, ShortPin, PinNotDigits, AmountNotWhole, UnsafeNetwork };
+RecordProblem recordProblem(const QByteArray &line, RecordFields *fields = nullptr);
 
 // The amount of field 2 as a whole number: every ".00" removed, blanks
 // trimmed, digits only; leading zeros dropped ("0" stays). Nothing when what

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -43,6 +44,41 @@ Notice lineNotice(qint64 line, const QString &what)
 {
     return errorNotice(QStringLiteral("Line %1 of the work file %2. Nothing was extracted.").arg(line).arg(what));
 }
+
+// A file of a new name in a folder, made as any new file is (0666 less the
+// umask), and removed again unless kept.
+struct PartFile {
+    explicit PartFile(const QString &folder) : folder(folder) {}
+    ~PartFile()
+    {
+        if (file.isOpen())
+            file.close();
+        if (made && !kept)
+            QFile::remove(file.fileName());
+    }
+    PartFile(const PartFile &) = delete;
+    PartFile &operator=(const PartFile &) = delete;
+
+    bool open()
+    {
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            file.setFileName(QDir(folder).filePath(
+                QStringLiteral(".extract-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                made = true;
+                return true;
+            }
+            if (!QFileInfo::exists(file.fileName()))
+                return false; // not a name taken: the folder refuses new files
+        }
+        return false;
+    }
+
+    QString folder;
+    QFile file;
+    bool made = false;
+    bool kept = false;
+};
 
 Notice readError(const QString &input, const QString &why)
 {
@@ -177,6 +213,15 @@ PreparedPass preparePass(const PassRequest &request, const QString &input)
             return pass;
         }
         const int needed = pinLength(request.format);
+        if (fields->pin.isEmpty()) {
+            // What the comma conversion leaves of every record of a bulk file
+            // whose lines end with CR LF: the doubled fourth comma empties the
+            // PIN field.
+            pass.refusal = lineNotice(lineNo, QStringLiteral("has an empty PIN field, as the comma conversion leaves "
+                                                             "every record of a bulk file whose lines end with CR "
+                                                             "LF; such a file cannot be extracted"));
+            return pass;
+        }
         if (fields->pin.size() < needed) {
             pass.refusal = lineNotice(lineNo, QStringLiteral("holds a PIN of %1 characters; %2 records need %3")
                                                   .arg(fields->pin.size())
@@ -245,15 +290,16 @@ std::optional<Notice> deliverPass(const PreparedPass &prepared, const QString &r
         return errorNotice(QStringLiteral("The file \"%1\" cannot be written: %2. Nothing was extracted.")
                                .arg(recordFile, records.errorString()));
 
-    // Written whole under a temporary name and renamed into place; a rename
-    // never replaces an existing file.
-    QTemporaryFile part(QDir(prepared.folder).filePath(QStringLiteral(".extract-XXXXXX.part")));
-    if (!part.open() || part.write(prepared.records) != prepared.records.size() || !part.flush()
-        || ::fsync(part.handle()) != 0)
+    // Written whole under a name of its own and renamed into place; a rename
+    // never replaces an existing file. The file is made as any new file is,
+    // so the delivered file has the mode the user's files get.
+    PartFile part(prepared.folder);
+    if (!part.open() || part.file.write(prepared.records) != prepared.records.size() || !part.file.flush()
+        || ::fsync(part.file.handle()) != 0)
         return errorNotice(QStringLiteral("The file \"%1\" cannot be written: %2. Nothing was extracted.")
-                               .arg(prepared.outputPath, part.errorString()));
-    part.close();
-    if (!QFile::rename(part.fileName(), prepared.outputPath)) {
+                               .arg(prepared.outputPath, part.file.errorString()));
+    part.file.close();
+    if (!QFile::rename(part.file.fileName(), prepared.outputPath)) {
         if (QFileInfo::exists(prepared.outputPath))
             return Notice{QStringLiteral("The file \"%1\" is already in the folder \"%2\" and may hold PINs handed "
                                          "out before; it is never replaced. Nothing was extracted.")
@@ -262,7 +308,7 @@ std::optional<Notice> deliverPass(const PreparedPass &prepared, const QString &r
         return errorNotice(QStringLiteral("The file \"%1\" cannot be written. Nothing was extracted.")
                                .arg(prepared.outputPath));
     }
-    part.setAutoRemove(false);
+    part.kept = true;
     return std::nullopt;
 }
 

@@ -69,6 +69,10 @@ PinsVariables &FrmPins::variables()
 FrmPins::FrmPins() : ui(std::make_unique<Ui::FrmPins>())
 {
     ui->setupUi(this);
+    // The window has no caption text of its own. The platform shows the
+    // application's name in place of an empty title, so the title is a
+    // single blank.
+    setWindowTitle(QStringLiteral(" "));
     setFixedSize(size());
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -74,8 +74,11 @@ bool LineReader::next(QByteArray &line)
             }
             line = m_buffer.mid(m_pos, i - m_pos);
             qsizetype after = i + 1;
-            if (data[i] == '\r' && after < size && data[after] == '\n')
+            m_lineEnd = data[i] == '\n' ? LineEnd::Lf : LineEnd::Cr;
+            if (data[i] == '\r' && after < size && data[after] == '\n') {
                 ++after;
+                m_lineEnd = LineEnd::CrLf;
+            }
             m_pos = m_scan = after;
             ++m_lineNumber;
             return true;
@@ -88,6 +91,7 @@ bool LineReader::next(QByteArray &line)
         if (!m_error.isEmpty() || m_pos >= size)
             return false;
         line = m_buffer.mid(m_pos);
+        m_lineEnd = LineEnd::None;
         m_pos = m_scan = size;
         ++m_lineNumber;
         return true;

@@ -14,6 +14,9 @@ namespace extract {
 class LineReader {
 public:
     enum class LineFeed { EndsLine, InLine };
+    // How the line last handed out ended: None for a last line without a
+    // line end.
+    enum class LineEnd { None, CrLf, Cr, Lf };
 
     explicit LineReader(LineFeed lineFeed);
 
@@ -24,6 +27,7 @@ public:
     bool next(QByteArray &line);
     // How many lines next() has handed out.
     qint64 lineNumber() const { return m_lineNumber; }
+    LineEnd lineEnd() const { return m_lineEnd; }
     QString error() const { return m_error; }
 
 private:
@@ -37,6 +41,7 @@ private:
     bool m_atEnd = false;
     bool m_started = false;
     qint64 m_lineNumber = 0;
+    LineEnd m_lineEnd = LineEnd::None;
     QString m_error;
 };
 

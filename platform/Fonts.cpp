@@ -16,12 +16,18 @@ void loadFonts()
     // Tahoma, MS Sans Serif, Marlett and Webdings come as free TrueType fonts
     // in a folder fontconfig does not search; the build also copies them into
     // the application folder.
+    //
+    // The free Tahoma's bold face draws its letters with the strokes of the
+    // regular face, only wider apart, so bold text would look regular. It is
+    // left out: bold Tahoma is then the regular face emboldened.
+    const QString thinBold = QStringLiteral("tahomabd.ttf");
     const QStringList folders = {appPath(QStringLiteral("fonts")), QStringLiteral("/usr/share/wine/fonts")};
     for (const QString &folder : folders) {
         const QDir dir(folder);
         const QStringList files = dir.entryList({QStringLiteral("*.ttf")}, QDir::Files);
         for (const QString &file : files)
-            QFontDatabase::addApplicationFont(dir.filePath(file));
+            if (file.compare(thinBold, Qt::CaseInsensitive) != 0)
+                QFontDatabase::addApplicationFont(dir.filePath(file));
         if (!files.isEmpty())
             break;
     }

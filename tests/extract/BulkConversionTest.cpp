@@ -4,6 +4,7 @@
 #include "BulkConversion.h"
 #include "BulkFiles.h"
 #include "ExtractFolders.h"
+#include "ExtractionPass.h"
 #include "LineReader.h"
 
 #include <QFile>
@@ -266,6 +267,188 @@ TEST_F(Conversion, RefusalsLeaveEveryFileAsItWas)
         ASSERT_FALSE(result);
         EXPECT_TRUE(result.refusal->text.contains(QString::fromLatin1(c.message))) << result.refusal->text.toStdString();
         EXPECT_EQ(f.snapshot(), before) << snapshotDifference(before, f.snapshot());
+    }
+}
+
+// A comma bulk file laid out as the networks send it: a header line, then
+// one record a line on LF line ends, each record changed by edit first.
+QByteArray commaFile(int count, const std::function<void(int, QByteArray &, QByteArray &, QByteArray &)> &edit = {})
+{
+    QByteArray file = "Batch No.,Network,Denomination,Serial No.,PIN,\n";
+    const auto list = bulkfiles::vouchers(count, 17);
+    for (int i = 0; i < count; ++i) {
+        QByteArray amount = "100.00";
+        QByteArray serial = list[i].serial;
+        QByteArray pin = list[i].pin;
+        if (edit)
+            edit(i + 1, amount, serial, pin);
+        file += "BT" + QByteArray::number(1000000000 + i + 1).mid(1) + ",MTN," + amount + ',' + serial + ',' + pin + ",\n";
+    }
+    return file;
+}
+
+TEST_F(Conversion, AFileThatGivesNoReadableRecordIsRefusedNamingItsFirstBadLine)
+{
+    QRandomGenerator generator(20260311);
+    auto randomText = [&](qsizetype size) {
+        QByteArray bytes(size, '\0');
+        for (char &c : bytes)
+            c = char(1 + generator.bounded(255)); // no NUL
+        return bytes;
+    };
+    QByteArray longLine(10 * 1024 * 1024, 'A');
+    for (const int at : {1000, 2000, 3000, 4000})
+        longLine[at] = ',';
+    const QByteArray words = "Dear customer, thank you for your order of today, which we received, and which "
+                             "we shall send, as soon as we can, to the address you gave.\nKind regards, the shop\n";
+    const QByteArray crLfRecords = "Batch No.,Network,Denomination,Serial No.,PIN\r\n"
+                                   "BT0000000001,MTN,100.00,7000000000000001,12345678901234567\r\n"
+                                   "BT0000000002,MTN,100.00,7000000000000002,22345678901234567\r\n";
+    const QByteArray crLfTrailingCommas = "Batch No.,Network,Denomination,Serial No.,PIN,\r\n"
+                                          "BT0000000001,MTN,100.00,7000000000000001,12345678901234567,\r\n";
+    QByteArray noHeader = commaFile(3);
+    noHeader.remove(0, noHeader.indexOf('\n') + 1);
+
+    struct Case {
+        const char *what;
+        Separator separator;
+        QByteArray content;
+        qint64 line; // 0: any line
+        const char *reason;
+        const char *lineEnds; // the line ends the message names, if any
+    } cases[] = {
+        {"random bytes without a NUL", Separator::Comma, randomText(64 * 1024), 0, "", nullptr},
+        {"random bytes without a NUL", Separator::Tab, randomText(1024 * 1024), 0, "", nullptr},
+        {"a 10 MB line holding four commas", Separator::Comma, longLine, 1, "its PIN field, the fifth, is empty",
+         nullptr},
+        {"plain words with commas", Separator::Comma, words, 1, "its PIN field, the fifth, is empty", nullptr},
+        {"a letter in a PIN", Separator::Comma,
+         commaFile(20, [](int n, QByteArray &, QByteArray &, QByteArray &pin) { if (n == 7) pin[5] = 'O'; }), 8,
+         "its PIN holds characters other than digits", nullptr},
+        {"an amount with kobo", Separator::Comma,
+         commaFile(20, [](int n, QByteArray &amount, QByteArray &, QByteArray &) { if (n == 12) amount = "100.50"; }),
+         13, "its amount \"100.50\" is not a whole number", nullptr},
+        {"a short PIN", Separator::Comma,
+         commaFile(5, [](int n, QByteArray &, QByteArray &, QByteArray &pin) { if (n == 3) pin.truncate(12); }), 4,
+         "its PIN has 12 characters, fewer than the 15 of the shortest voucher record", nullptr},
+        {"a network word with /", Separator::Comma,
+         commaFile(3).replace("BT000000002,MTN,", "BT000000002,MT/N,"), 3,
+         "its network word may not stand in a file name", nullptr},
+        {"a record without its commas", Separator::Comma,
+         commaFile(5).replace("BT000000005,MTN,100.00,", "BT000000005;MTN;100.00;"), 6,
+         "it has fewer than five comma-separated fields", nullptr},
+        {"records without a header line", Separator::Comma, noHeader, 1, "its PIN field, the fifth, is empty",
+         nullptr},
+        {"CR LF line ends", Separator::Comma, crLfRecords, 1, "its PIN field, the fifth, is empty", "CR LF"},
+        {"CR LF line ends and trailing commas", Separator::Comma, crLfTrailingCommas, 2,
+         "its PIN field, the fifth, is empty", "CR LF"},
+        {"CR line ends", Separator::Comma, QByteArray(crLfRecords).replace("\r\n", "\r"), 1,
+         "its PIN field, the fifth, is empty", "CR"},
+        {"a letter in a PIN of a tab file", Separator::Tab,
+         [] {
+             auto list = bulkfiles::vouchers(10, 17);
+             list[3].pin[2] = 'x';
+             return bulkfiles::txtFile("AIRTEL", "100.00", list);
+         }(),
+         5, "its PIN holds characters other than digits", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.content.contains('\0'));
+        for (const bool direct : {false, true}) {
+            SCOPED_TRACE(direct ? "Direct" : "Convert");
+            ExtractFolders f;
+            writeBytes(f.work(), "earlier line\r\n");
+            ConversionRequest r;
+            r.separator = direct ? Separator::Comma : c.separator;
+            r.bulkFile = r.movedFile = f.bulkFile(QStringLiteral("bulk.csv"), c.content);
+            r.businessName = QStringLiteral("Acme");
+            r.workFile = f.work();
+            r.archiveFolder = f.app;
+            r.when = kWhen;
+            const auto before = f.snapshot();
+            QString message;
+            if (direct) {
+                if (c.separator != Separator::Comma)
+                    continue;
+                PassRequest p;
+                p.format = Format::Mtn;
+                p.denomination = QStringLiteral("100");
+                p.quantity = QStringLiteral("1");
+                p.businessName = r.businessName;
+                p.startText = QStringLiteral("0");
+                p.driveRoot = f.drive;
+                p.today = kWhen.date();
+                const PassResult result = extractFresh(r, p, f.records());
+                ASSERT_FALSE(result);
+                message = result.refusal->text;
+            } else {
+                const ConversionResult result = convertBulkFile(r);
+                ASSERT_FALSE(result);
+                message = result.refusal->text;
+            }
+            const QString start = QStringLiteral("Line %1 of the file \"%2\" gives no voucher record that an "
+                                                 "extraction can read: ")
+                                      .arg(c.line)
+                                      .arg(r.bulkFile);
+            if (c.line > 0)
+                EXPECT_TRUE(message.startsWith(start + QString::fromLatin1(c.reason))) << message.toStdString();
+            else
+                EXPECT_TRUE(message.contains(QStringLiteral(" gives no voucher record that an extraction can read: ")))
+                    << message.toStdString();
+            EXPECT_EQ(message.contains(QStringLiteral("The file ends its lines with ")), c.lineEnds != nullptr)
+                << message.toStdString();
+            if (c.lineEnds) {
+                EXPECT_TRUE(message.contains(QStringLiteral("The file ends its lines with %1. ")
+                                                 .arg(QString::fromLatin1(c.lineEnds))))
+                    << message.toStdString();
+            }
+            EXPECT_TRUE(message.endsWith(QStringLiteral("Nothing was converted."))) << message.toStdString();
+            EXPECT_EQ(f.snapshot(), before) << snapshotDifference(before, f.snapshot());
+        }
+    }
+}
+
+TEST_F(Conversion, ALastRecordWithoutALineEndIsConvertedWhole)
+{
+    // Records with and without a trailing comma, the file ended with an LF
+    // or not: the work file is the same, and the last PIN is whole.
+    const auto vouchers = bulkfiles::vouchers(3, 17);
+    for (const bool trailingComma : {true, false}) {
+        QByteArray content = "Batch No.,Network,Denomination,Serial No.,PIN" + QByteArray(trailingComma ? "," : "")
+                             + "\n";
+        for (int i = 0; i < vouchers.size(); ++i)
+            content += "BT000000000" + QByteArray::number(i + 1) + ",MTN,100.00," + vouchers[i].serial + ','
+                       + vouchers[i].pin + (trailingComma ? "," : "") + '\n';
+        QByteArray expected;
+        for (int i = 0; i < vouchers.size(); ++i)
+            expected += "\r\n000000000" + QByteArray::number(i + 1) + ",MTN,100.00," + vouchers[i].serial + ','
+                        + vouchers[i].pin + (trailingComma ? "," : "") + (i + 1 < vouchers.size() ? "\n" : "");
+        expected = (trailingComma ? ",\n" : "\n") + expected + "\r\n";
+        for (const bool lineEnd : {true, false}) {
+            SCOPED_TRACE(std::string(trailingComma ? "trailing comma" : "no trailing comma")
+                         + (lineEnd ? ", last LF" : ", no last LF"));
+            ExtractFolders f;
+            ConversionRequest r = request(Separator::Comma, f.bulkFile(QStringLiteral("mtn.csv"),
+                                                                       lineEnd ? content : content.chopped(1)));
+            r.workFile = f.work();
+            r.archiveFolder = f.app;
+            ASSERT_TRUE(convertBulkFile(r));
+            EXPECT_EQ(readBytes(f.work()), expected);
+
+            PassRequest p;
+            p.format = Format::Mtn;
+            p.denomination = QStringLiteral("100");
+            p.quantity = QStringLiteral("3");
+            p.businessName = QStringLiteral("Acme");
+            p.startText = QStringLiteral("0");
+            p.driveRoot = f.drive;
+            p.today = kWhen.date();
+            const PassResult result = extractFromWorkFile(p, f.work(), f.records());
+            ASSERT_TRUE(result) << result.refusal->text.toStdString();
+            EXPECT_TRUE(readBytes(result.outputPath)
+                            .endsWith(vouchers[2].serial + vouchers[2].pin + "000000100DP\r\n"));
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 // conversion reads as one line), and tab-separated files with a header and
 // CR LF line ends. Each record has a serial and a PIN of the given lengths,
 // made from the network's code and the record's number so that every
-// record differs.
+// record differs. PINs are digits only, as in the networks' files.
 #pragma once
 
 #include <QByteArray>
@@ -26,7 +26,8 @@ inline QList<Voucher> vouchers(int count, int pinLength, int first = 1, char see
         Voucher v;
         v.serial = QByteArray(16 - number.size(), '0') + number;
         v.serial[0] = seed;
-        v.pin = QByteArray::number(qint64(i) * 7919 % 1000003) + QByteArray(1, seed);
+        const char pinSeed = seed >= '0' && seed <= '9' ? seed : char('0' + uchar(seed) % 10);
+        v.pin = QByteArray::number(qint64(i) * 7919 % 1000003) + QByteArray(1, pinSeed);
         while (v.pin.size() < pinLength)
             v.pin += QByteArray::number((v.pin.size() * 3 + i) % 10);
         list << v;

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace extract;
 using testing_support::readBytes;
 using testing_support::writeBytes;
@@ -262,7 +264,9 @@ TEST_F(Pass, BadInputGivesAMessageAndLeavesEveryFileAsItWas)
         {"a short PIN", goodLines + "0000000021,MTN,100.00,1234567890123456,1234567890123456,\r\n", "12", "10",
          "Line 21 of the work file holds a PIN of 16 characters; MTN records need 17"},
         {"the PIN moved to field 5 by a CR LF comma file", "\r\n0001,MTN,100.00,1234567890123456,,12345678901234567\r\n",
-         "0", "1", "Line 2 of the work file holds a PIN of 0 characters"},
+         "0", "1",
+         "Line 2 of the work file has an empty PIN field, as the comma conversion leaves every record of a bulk file "
+         "whose lines end with CR LF"},
         {"an amount with kobo", "0000000001,MTN,100.50,1234567890123456,12345678901234567,\r\n" + goodLines, "0", "10",
          "Line 1 of the work file holds the amount \"100.50\", which is not a whole number of naira"},
         {"another denomination", goodLines.left(goodLines.indexOf('\n') + 1)
@@ -339,6 +343,45 @@ TEST_F(Pass, EveryPassStartsWithAnEmptyRecordFile)
               QStringList{QStringLiteral("Corner Shop_MTN100_10PCS.txt")});
 }
 
+TEST_F(Pass, DeliveredFilesHaveTheModeOfAnyNewFile)
+{
+    // Under each umask the voucher file, the record file and the archived
+    // bulk file get the mode a file the user makes gets: 0666 less the umask.
+    struct RestoreUmask {
+        mode_t saved = ::umask(022);
+        ~RestoreUmask() { ::umask(saved); }
+    } restore;
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(002)}) {
+        SCOPED_TRACE(mask);
+        ::umask(mask);
+        ExtractFolders f;
+        const QString made = f.inApp(QStringLiteral("made by the user.txt"));
+        writeBytes(made, "x");
+        const QFile::Permissions usual = QFile::permissions(made);
+        ASSERT_EQ(usual & QFile::ReadOther, (mask & 04) ? QFile::Permissions() : QFile::ReadOther);
+
+        writeBytes(f.work(), workLines("MTN", "100.00", bulkfiles::vouchers(10, 17)));
+        PassRequest r = request(Format::Mtn, QStringLiteral("10"));
+        r.driveRoot = f.drive;
+        const PassResult fromWork = extractFromWorkFile(r, f.work(), f.records());
+        ASSERT_TRUE(fromWork) << fromWork.refusal->text.toStdString();
+        EXPECT_EQ(QFile::permissions(fromWork.outputPath), usual);
+        EXPECT_EQ(QFile::permissions(f.records()), usual);
+
+        ConversionRequest c = conversion(Separator::Comma, f.bulkFile(QStringLiteral("mtn.csv"),
+                                                                      bulkfiles::csvFile("MTN", "100.00",
+                                                                                         bulkfiles::vouchers(10, 17))));
+        c.workFile = f.work();
+        c.archiveFolder = f.app;
+        r.businessName = QStringLiteral("Second Shop");
+        const PassResult direct = extractFresh(c, r, f.records());
+        ASSERT_TRUE(direct) << direct.refusal->text.toStdString();
+        EXPECT_EQ(QFile::permissions(direct.outputPath), usual);
+        EXPECT_EQ(QFile::permissions(direct.archivePath), usual);
+        EXPECT_EQ(QFile::permissions(f.records()), usual);
+    }
+}
+
 TEST_F(Pass, TheExtractFolderIsMadeOneLevelBelowTheRootAndReused)
 {
     writeBytes(folders.work(), workLines("MTN", "100.00", bulkfiles::vouchers(10, 17)));
@@ -397,7 +440,7 @@ TEST_F(Pass, ADirectPassThatFailsLeavesEveryFileAsItWas)
         {"the output exists", bulkfiles::csvFile("MTN", "100.00", vouchers), "100", "10", true, "never replaced"},
         {"an empty file", QByteArray(), "100", "10", false, "holds four commas"},
         {"a CR LF comma file", "BT01,MTN,100.00,1234567890123456,12345678901234567,\r\n", "100", "1", false,
-         "holds a PIN of 0 characters"},
+         "The file ends its lines with CR LF."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

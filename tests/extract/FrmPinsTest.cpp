@@ -7,6 +7,7 @@
 #include "Cardsieve.h"
 #include "ExtractFolders.h"
 #include "FrmPins.h"
+#include "Fonts.h"
 #include "gxbutton.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ class PinsWindow : public ::testing::Test {
 public:
     PinsWindow()
     {
+        app::loadFonts(); // as the program does before it shows the window
         FrmPins::variables() = {};
         QDir::setCurrent(folders.app);
         open();
@@ -118,7 +120,7 @@ private:
 TEST_F(PinsWindow, OpensAsDesigned)
 {
     EXPECT_EQ(window->size(), QSize(529, 368)); // 7935 x 5520 twips
-    EXPECT_TRUE(window->windowTitle().isEmpty());
+    EXPECT_TRUE(window->windowTitle().trimmed().isEmpty());
     EXPECT_EQ(edit("Text3")->text(), S("0"));
     EXPECT_EQ(textColour("Text3"), QColor(Qt::black));
     EXPECT_EQ(edit("Text1")->text(), S("Select destination path name..."));
@@ -148,6 +150,60 @@ TEST_F(PinsWindow, OpensAsDesigned)
     }
     for (const char *name : {"OptAir", "OptEti", "OptGlo", "OptMtn", "OptStar", "OptVisa"})
         EXPECT_EQ(option(name)->parentWidget(), find("Frame2")) << name;
+}
+
+TEST_F(PinsWindow, TheProgramAddsNothingToTheTitles)
+{
+    nameApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), S("Pelno Cardmill"));
+    // No display name of its own, which the platform would add to every
+    // title ("Cardmill" would show as "Cardmill - <display name>"): the
+    // display name is the application name, whatever that is.
+    QCoreApplication::setApplicationName(S("another name"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), S("another name"));
+    QCoreApplication::setApplicationName(S("Pelno Cardmill"));
+    // The window shows no caption text; an empty title would make the
+    // platform show the application name instead.
+    EXPECT_TRUE(window->windowTitle().trimmed().isEmpty());
+    EXPECT_FALSE(window->windowTitle().isEmpty());
+}
+
+// The darkness of a button's face, summed over its pixels.
+qint64 ink(QWidget *button)
+{
+    const QImage face = button->grab().toImage();
+    qint64 sum = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            sum += 255 - qGray(face.pixel(x, y));
+    return sum;
+}
+
+TEST_F(PinsWindow, TheStyleTwoButtonsDrawTheirCaptionsBold)
+{
+    for (const char *name : {"gxbutton2", "gxbutton10", "gxbutton1", "gxbutton5", "gxbutton6", "gxbutton7",
+                             "gxbutton3"}) {
+        SCOPED_TRACE(name);
+        gxbutton *button = find<gxbutton>(name);
+        EXPECT_EQ(button->ButtonStyle(), 2);
+        const QFont bold = button->font();
+        EXPECT_EQ(bold.family(), S("Tahoma"));
+        EXPECT_TRUE(bold.bold());
+        // The caption's own ink: the face with it less the face without it.
+        const qint64 withBold = ink(button);
+        QFont regular = bold;
+        regular.setBold(false);
+        button->setFont(regular);
+        const qint64 withRegular = ink(button);
+        const QString caption = button->Caption();
+        button->setCaption(QString());
+        const qint64 blank = ink(button);
+        button->setCaption(caption);
+        button->setFont(bold);
+        // Bold letters have thicker strokes: clearly more ink than regular ones.
+        EXPECT_GT(double(withBold - blank), 1.3 * double(withRegular - blank))
+            << withBold - blank << " against " << withRegular - blank;
+    }
 }
 
 TEST_F(PinsWindow, OptionsSetTheWindowVariables)
