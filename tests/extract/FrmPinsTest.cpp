@@ -45,7 +45,7 @@ public:
     }
     ~PinsWindow() override
     {
-        FrmPins::dropInstance();
+        testing_support::unloadNow<FrmPins>();
         stopExtractor();
         QDir::setCurrent(m_savedCurrent);
     }
@@ -344,7 +344,7 @@ TEST_F(PinsWindow, TheChecksOfTheExtractButtonsMoveTheFocus)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        FrmPins::dropInstance();
+        testing_support::unloadNow<FrmPins>();
         open();
         c.set(*this);
         services.messages.clear();
@@ -536,7 +536,7 @@ TEST_F(PinsWindow, BadInputGivesAMessageAndLeavesEveryFileAsItWas)
 
 TEST_F(PinsWindow, TheProgramStartsInItsFolderAndRunsOnce)
 {
-    FrmPins::dropInstance();
+    testing_support::unloadNow<FrmPins>();
     QDir::setCurrent(folders.bulk);
     ASSERT_TRUE(startExtractor());
     EXPECT_EQ(QDir::currentPath(), QDir(folders.app).canonicalPath());
@@ -551,7 +551,7 @@ TEST_F(PinsWindow, TheProgramStartsInItsFolderAndRunsOnce)
     EXPECT_TRUE(QFile::exists(folders.inApp(S("aPins.txt.lock"))));
 
     // Another copy holds it: this one shows why and opens no window.
-    FrmPins::dropInstance();
+    testing_support::unloadNow<FrmPins>();
     stopExtractor();
     WorkFileLock other(folders.app);
     ASSERT_TRUE(other.tryLock());

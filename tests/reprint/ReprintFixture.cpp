@@ -148,7 +148,7 @@ void typeInto(const char *name, const QString &typed)
 
 void ReprintWindow::SetUp()
 {
-    RPrint::dropInstance();
+    testing_support::unloadNow<RPrint>();
     app::CurrentUserName() = S("Bola");
     printing::setOutputHook([this](const printing::VoucherJob &job) {
         jobs.append(job);
@@ -160,13 +160,13 @@ void ReprintWindow::SetUp()
 void ReprintWindow::TearDown()
 {
     printing::setOutputHook({});
-    RPrint::dropInstance();
+    testing_support::unloadNow<RPrint>();
     app::CurrentUserName().clear();
 }
 
 RPrint &ReprintWindow::reopen(const QString &network, bool clearMessages)
 {
-    RPrint::dropInstance();
+    testing_support::unloadNow<RPrint>();
     RPrint &form = RPrint::instance();
     form.setNetwork(network);
     form.show();
