@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -164,23 +165,22 @@ void ReprintWindow::TearDown()
     app::CurrentUserName().clear();
 }
 
-RPrint &ReprintWindow::reopen(const QString &network, bool clearMessages)
+void ReprintWindow::reopen(const QString &network, bool clearMessages)
 {
     testing_support::unloadNow<RPrint>();
-    RPrint &form = RPrint::instance();
-    form.setNetwork(network);
-    form.show();
-    form.activateWindow();
+    QPointer<RPrint> form = &RPrint::instance();
+    form->setNetwork(network);
+    form->show();
+    form->activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return !form.isVisible() || control<QLabel>("Label8")->text() != QLatin1String(" Voucher To Print: ");
+        return !RPrint::isLoaded() || control<QLabel>("Label8")->text() != QLatin1String(" Voucher To Print: ");
     }));
-    if (form.isVisible()) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    if (RPrint::isLoaded()) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
     }
     if (clearMessages)
         services.messages.clear();
     jobs.clear();
-    return form;
 }
 
 } // namespace reprint_fixture
