@@ -116,13 +116,21 @@ double printToPreview(QDialog &window)
     return elapsed;
 }
 
+// Unloads window W's default instance and destroys it at once.
+template <class W>
+void unloadNow()
+{
+    W::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Runs window W's job on a fresh copy of the database each iteration.
 template <class W>
 void jobToPreview(benchmark::State &state, const char *database)
 {
     for (auto _ : state) {
         restore(database);
-        W::dropInstance();
+        unloadNow<W>();
         W &window = W::instance();
         window.setNetwork(QStringLiteral("MTN"));
         prepareWindow(window);
@@ -130,7 +138,7 @@ void jobToPreview(benchmark::State &state, const char *database)
         if (ms < 0)
             state.SkipWithError("the preview did not open");
         state.SetIterationTime(ms / 1000);
-        W::dropInstance();
+        unloadNow<W>();
     }
 }
 

@@ -41,25 +41,6 @@ public:
 
 } // namespace
 
-QPointer<FrmPins> FrmPins::s_instance;
-
-FrmPins &FrmPins::instance()
-{
-    if (!s_instance)
-        s_instance = new FrmPins;
-    return *s_instance;
-}
-
-bool FrmPins::isLoaded()
-{
-    return !s_instance.isNull();
-}
-
-void FrmPins::dropInstance()
-{
-    delete s_instance.data();
-}
-
 PinsVariables &FrmPins::variables()
 {
     static PinsVariables variables;
@@ -119,8 +100,6 @@ FrmPins::FrmPins() : ui(std::make_unique<Ui::FrmPins>())
 FrmPins::~FrmPins()
 {
     DeleteWorkFile();
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void FrmPins::Form_Load()
@@ -322,9 +301,7 @@ void FrmPins::done(int result)
 {
     DeleteWorkFile();
     QDialog::done(result);
-    if (s_instance == this)
-        s_instance = nullptr;
-    deleteLater();
+    win::unload(this);
 }
 
 void FrmPins::closeEvent(QCloseEvent *event)

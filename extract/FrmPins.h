@@ -4,9 +4,9 @@
 #pragma once
 
 #include "ExtractRules.h"
+#include "WindowInstance.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <memory>
 
@@ -32,14 +32,9 @@ struct PinsVariables {
     QString BulkFilePathCopy; // the bulk file a conversion moves
 };
 
-class FrmPins : public QDialog {
+class FrmPins : public QDialog, public win::DefaultInstance<FrmPins> {
     Q_OBJECT
 public:
-    // The default instance, loaded on first touch.
-    static FrmPins &instance();
-    static bool isLoaded();
-    // Destroys the instance at once (tests).
-    static void dropInstance();
     static PinsVariables &variables();
 
     ~FrmPins() override;
@@ -59,6 +54,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    friend class win::DefaultInstance<FrmPins>;
     FrmPins();
     void Form_Load();
     void FillDenominations();
@@ -74,5 +70,4 @@ private:
     std::unique_ptr<Ui::FrmPins> ui;
     QString m_lastPicked; // the file the dialog holds since the window was loaded
     QList<QRadioButton *> m_networkOptions;
-    static QPointer<FrmPins> s_instance;
 };

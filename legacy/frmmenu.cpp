@@ -76,25 +76,6 @@ const QString kAbortedShutdown =
 
 } // namespace
 
-QPointer<frmmenu> frmmenu::s_instance;
-
-frmmenu &frmmenu::instance()
-{
-    if (!s_instance)
-        s_instance = new frmmenu;
-    return *s_instance;
-}
-
-bool frmmenu::isLoaded()
-{
-    return !s_instance.isNull();
-}
-
-void frmmenu::dropInstance()
-{
-    delete s_instance.data();
-}
-
 frmmenu::State &frmmenu::state()
 {
     static State variables;

@@ -6,8 +6,9 @@
 // unseen until the program ends.
 #pragma once
 
+#include "WindowInstance.h"
+
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -20,7 +21,7 @@ namespace Ui {
 class frmmenu;
 }
 
-class frmmenu : public QWidget {
+class frmmenu : public QWidget, public win::DefaultInstance<frmmenu> {
     Q_OBJECT
 public:
     // The window's variables; they outlive the window.
@@ -37,11 +38,6 @@ public:
         qint64 trackId = 0;  // Label8: the usertrack row of this sign-in
     };
 
-    // The default instance, loaded (hidden) on first touch.
-    static frmmenu &instance();
-    static bool isLoaded();
-    // Discards the instance at once (tests).
-    static void dropInstance();
     static State &state();
 
     ~frmmenu() override;
@@ -88,6 +84,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class win::DefaultInstance<frmmenu>;
     frmmenu();
     void Form_Load();
     void Timer1_Timer();
@@ -103,5 +100,4 @@ private:
     QTimer *m_timer1 = nullptr;
     QColor m_backColour = Qt::white;
     QPixmap m_picture;
-    static QPointer<frmmenu> s_instance;
 };

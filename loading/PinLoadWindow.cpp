@@ -7,6 +7,7 @@
 #include "Session.h"
 #include "UpDown.h"
 #include "WindowHelpers.h"
+#include "WindowInstance.h"
 #include "frmmenu.h"
 #include "gxbutton.h"
 
@@ -133,8 +134,7 @@ void PinLoadWindow::done(int result)
     // (shown again by "&Refresh") has nobody waiting, so it says it closed.
     const bool modeless = isVisible() && !isModal();
     QDialog::done(result);
-    detachInstance();
-    deleteLater();
+    win::unload(this);
     if (modeless)
         emit events().modelessClosed();
 }

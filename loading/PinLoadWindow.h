@@ -65,8 +65,6 @@ protected:
     // places the window, closes the shared connection, stops Timer1.
     void Form_Load();
 
-    // Drops the default instance pointer of the subclass.
-    virtual void detachInstance() = 0;
     // Loads a new default instance and shows it modeless.
     virtual void showAgain() = 0;
 

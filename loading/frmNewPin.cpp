@@ -4,25 +4,6 @@
 #include "LoadingPictures.h"
 #include "WindowHelpers.h"
 
-QPointer<frmNewPin> frmNewPin::s_instance;
-
-frmNewPin &frmNewPin::instance()
-{
-    if (!s_instance)
-        s_instance = new frmNewPin;
-    return *s_instance;
-}
-
-bool frmNewPin::isLoaded()
-{
-    return !s_instance.isNull();
-}
-
-void frmNewPin::dropInstance()
-{
-    delete s_instance.data();
-}
-
 LoadVariables &frmNewPin::variables()
 {
     static LoadVariables variables;
@@ -31,9 +12,9 @@ LoadVariables &frmNewPin::variables()
 
 void frmNewPin::openModal(QWidget *owner)
 {
-    if (s_instance && s_instance->isVisible()) {
-        s_instance->raise();
-        s_instance->activateWindow();
+    if (isLoaded() && instance().isVisible()) {
+        instance().raise();
+        instance().activateWindow();
         return;
     }
     win::runModal(&instance(), owner);
@@ -56,12 +37,6 @@ frmNewPin::frmNewPin()
 }
 
 frmNewPin::~frmNewPin() = default;
-
-void frmNewPin::detachInstance()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
 
 void frmNewPin::showAgain()
 {

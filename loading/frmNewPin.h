@@ -4,8 +4,7 @@
 #pragma once
 
 #include "PinLoadWindow.h"
-
-#include <QPointer>
+#include "WindowInstance.h"
 
 #include <memory>
 
@@ -13,14 +12,9 @@ namespace Ui {
 class frmNewPin;
 }
 
-class frmNewPin : public PinLoadWindow {
+class frmNewPin : public PinLoadWindow, public win::DefaultInstance<frmNewPin> {
     Q_OBJECT
 public:
-    // The default instance, loaded on first touch.
-    static frmNewPin &instance();
-    static bool isLoaded();
-    // Discards the instance at once, pending report included (tests).
-    static void dropInstance();
     // The window variables, kept from one loading of the window to the next.
     static LoadVariables &variables();
     // Shows the window modally over owner and returns when it closes; when
@@ -34,10 +28,10 @@ public:
     static int DigitsOnlyKeyPress(int KeyAscii);
 
 protected:
-    void detachInstance() override;
     void showAgain() override;
 
 private:
+    friend class win::DefaultInstance<frmNewPin>;
     frmNewPin();
 
     // Procedures that the window carries and nothing calls; they do nothing.
@@ -46,5 +40,4 @@ private:
     void Reserved3();
 
     std::unique_ptr<Ui::frmNewPin> ui;
-    static QPointer<frmNewPin> s_instance;
 };

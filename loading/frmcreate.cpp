@@ -6,25 +6,6 @@
 
 #include <QIcon>
 
-QPointer<frmcreate> frmcreate::s_instance;
-
-frmcreate &frmcreate::instance()
-{
-    if (!s_instance)
-        s_instance = new frmcreate;
-    return *s_instance;
-}
-
-bool frmcreate::isLoaded()
-{
-    return !s_instance.isNull();
-}
-
-void frmcreate::dropInstance()
-{
-    delete s_instance.data();
-}
-
 LoadVariables &frmcreate::variables()
 {
     static LoadVariables variables;
@@ -33,9 +14,9 @@ LoadVariables &frmcreate::variables()
 
 void frmcreate::openModal(QWidget *owner)
 {
-    if (s_instance && s_instance->isVisible()) {
-        s_instance->raise();
-        s_instance->activateWindow();
+    if (isLoaded() && instance().isVisible()) {
+        instance().raise();
+        instance().activateWindow();
         return;
     }
     win::runModal(&instance(), owner);
@@ -51,12 +32,6 @@ frmcreate::frmcreate()
 }
 
 frmcreate::~frmcreate() = default;
-
-void frmcreate::detachInstance()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
 
 void frmcreate::showAgain()
 {

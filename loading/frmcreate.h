@@ -3,8 +3,7 @@
 #pragma once
 
 #include "PinLoadWindow.h"
-
-#include <QPointer>
+#include "WindowInstance.h"
 
 #include <memory>
 
@@ -12,14 +11,9 @@ namespace Ui {
 class frmcreate;
 }
 
-class frmcreate : public PinLoadWindow {
+class frmcreate : public PinLoadWindow, public win::DefaultInstance<frmcreate> {
     Q_OBJECT
 public:
-    // The default instance, loaded on first touch.
-    static frmcreate &instance();
-    static bool isLoaded();
-    // Discards the instance at once, pending report included (tests).
-    static void dropInstance();
     // The window variables, kept from one loading of the window to the next.
     static LoadVariables &variables();
     // Shows the window modally over owner and returns when it closes; when
@@ -29,12 +23,11 @@ public:
     ~frmcreate() override;
 
 protected:
-    void detachInstance() override;
     void showAgain() override;
 
 private:
+    friend class win::DefaultInstance<frmcreate>;
     frmcreate();
 
     std::unique_ptr<Ui::frmcreate> ui;
-    static QPointer<frmcreate> s_instance;
 };

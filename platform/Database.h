@@ -171,9 +171,6 @@ public:
 
     // Throws DbError; on failure the recordset stays closed.
     void open(const QString &sql, const ConnectionPtr &connection, const Params &params = {});
-    // Creates a new, empty encrypted database file (never over an existing
-    // one) and opens it. Throws DbError.
-    void create(const QString &path, const QString &passphrase);
     bool isOpen() const { return m_open; }
     void close();
 

@@ -97,9 +97,10 @@ class RealProcess : public ProcessService {
 public:
     void endNow(int code) override
     {
-        // Ends at once, like the original program's End: no closing code of
-        // any window runs. Only the database's log is first folded into its
-        // file, so that the file alone holds every commit.
+        // Ends the process at once with std::_Exit: no window is closed, no
+        // close handler or destructor runs and no event is processed. Only
+        // the database's log is first folded into its file, so that the
+        // file alone holds every commit.
         if (const db::ConnectionPtr &connection = app::AppConnection(); connection && connection->isOpen()) {
             try {
                 connection->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));

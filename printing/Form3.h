@@ -16,7 +16,7 @@ namespace Ui {
 class Form3;
 }
 
-// Its one instance: instance(), dropInstance() and openFor() of JobWindow.
+// Its one instance: instance(), unload() and openFor() of JobWindow.
 class Form3 : public printing::JobWindow<Form3> {
     Q_OBJECT
 

@@ -18,17 +18,6 @@ namespace {
 const QString kVouchers = QStringLiteral(" vouchers");
 }
 
-void JobDialog::unload()
-{
-    m_unloaded = true;
-    QDialog::done(QDialog::Rejected);
-}
-
-void JobDialog::reject()
-{
-    unload();
-}
-
 RangeControls::RangeControls(const Controls &controls, Bounds bounds, QObject *parent)
     : QObject(parent), c(controls), m_bounds(std::move(bounds))
 {

@@ -8,10 +8,10 @@
 #include "VoucherJob.h"
 #include "VoucherLedger.h"
 #include "WindowHelpers.h"
+#include "WindowInstance.h"
 
 #include <QDialog>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -26,49 +26,19 @@ class UpDown;
 
 namespace printing {
 
-// A job window: a dialog that is unloaded when it closes, so that the next
-// touch of its default instance finds the design values again.
-class JobDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    using QDialog::QDialog;
-    // Closes the window; the next instance() call makes a new one.
-    void unload();
-    bool isUnloaded() const { return m_unloaded; }
-
-public slots:
-    // Escape and the window's close button close it as "Close" does.
-    void reject() override;
-
-private:
-    bool m_unloaded = false;
-};
-
 // A job window W (deriving from JobWindow<W>, taking its network code with
 // setNetwork()) and its one default instance: made on first touch and made
 // anew after the window has unloaded.
 template <class W>
-class JobWindow : public JobDialog {
+class JobWindow : public QDialog, public win::DefaultInstance<W> {
 public:
-    using JobDialog::JobDialog;
+    using QDialog::QDialog;
+    using win::DefaultInstance<W>::instance;
+    using win::DefaultInstance<W>::unload;
 
-    // The window's one instance.
-    static W &instance()
-    {
-        if (!s_window || s_window->isUnloaded()) {
-            if (s_window)
-                s_window->deleteLater();
-            s_window = new W;
-        }
-        return *s_window;
-    }
-    // Discards the instance now (tests).
-    static void dropInstance()
-    {
-        delete s_window.data();
-        s_window = nullptr;
-    }
+    // Escape and the window's close button unload it as "Close" does.
+    void reject() override { unload(); }
+
     // Writes the network code ("MTN", "AIRTEL", "ETISALAT", ...) into the
     // window, then shows it modally over owner; when it closes, owner's
     // activation runs (its stock recount).
@@ -80,9 +50,6 @@ public:
             form.setParent(owner, form.windowFlags());
         return win::runModal(&form, owner);
     }
-
-private:
-    static inline QPointer<W> s_window;
 };
 
 // The range controls of a job window and the rules that keep its two boxes

@@ -16,7 +16,7 @@ namespace Ui {
 class RPrint;
 }
 
-// Its one instance: instance(), dropInstance() and openFor() of JobWindow.
+// Its one instance: instance(), unload() and openFor() of JobWindow.
 class RPrint : public printing::JobWindow<RPrint> {
     Q_OBJECT
 

@@ -2,7 +2,7 @@
 // records the signed-in operator.
 #pragma once
 
-#include "DefaultInstance.h"
+#include "WindowInstance.h"
 
 #include <QDialog>
 
@@ -12,7 +12,7 @@ namespace Ui {
 class Form1;
 }
 
-class Form1 : public QDialog, public shell::DefaultInstance<Form1> {
+class Form1 : public QDialog, public win::DefaultInstance<Form1> {
     Q_OBJECT
 
 public:

@@ -1,7 +1,7 @@
 // The main window: menus, toolbar, stock counts, lock and shut-down.
 #pragma once
 
-#include "DefaultInstance.h"
+#include "WindowInstance.h"
 
 #include <QMainWindow>
 
@@ -14,7 +14,7 @@ namespace Ui {
 class Form2;
 }
 
-class Form2 : public QMainWindow, public shell::DefaultInstance<Form2> {
+class Form2 : public QMainWindow, public win::DefaultInstance<Form2> {
     Q_OBJECT
 
 public:

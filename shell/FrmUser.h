@@ -2,7 +2,7 @@
 // deletes one at a time.
 #pragma once
 
-#include "DefaultInstance.h"
+#include "WindowInstance.h"
 
 #include <QDialog>
 
@@ -14,7 +14,7 @@ namespace Ui {
 class FrmUser;
 }
 
-class FrmUser : public QDialog, public shell::DefaultInstance<FrmUser> {
+class FrmUser : public QDialog, public win::DefaultInstance<FrmUser> {
     Q_OBJECT
 
 public:

@@ -1,7 +1,7 @@
 // The staff window: registers operator accounts and changes passwords.
 #pragma once
 
-#include "DefaultInstance.h"
+#include "WindowInstance.h"
 
 #include <QDialog>
 
@@ -13,7 +13,7 @@ namespace Ui {
 class frmcopy1;
 }
 
-class frmcopy1 : public QDialog, public shell::DefaultInstance<frmcopy1> {
+class frmcopy1 : public QDialog, public win::DefaultInstance<frmcopy1> {
     Q_OBJECT
 
 public:

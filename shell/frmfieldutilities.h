@@ -2,7 +2,7 @@
 // every voucher, kept in the one row of the table institution.
 #pragma once
 
-#include "DefaultInstance.h"
+#include "WindowInstance.h"
 
 #include <QDialog>
 
@@ -18,7 +18,7 @@ namespace company {
 bool locationAccepts(QChar c);
 } // namespace company
 
-class frmfieldutilities : public QDialog, public shell::DefaultInstance<frmfieldutilities> {
+class frmfieldutilities : public QDialog, public win::DefaultInstance<frmfieldutilities> {
     Q_OBJECT
 
 public:

@@ -3,7 +3,7 @@
 // copied from there.
 #pragma once
 
-#include "DefaultInstance.h"
+#include "WindowInstance.h"
 
 #include <QDialog>
 #include <QString>
@@ -32,7 +32,7 @@ bool copyVitalFiles(const QString &source, const QString &appFolder);
 
 } // namespace setup
 
-class frminit : public QDialog, public shell::DefaultInstance<frminit> {
+class frminit : public QDialog, public win::DefaultInstance<frminit> {
     Q_OBJECT
 
 public:

@@ -2,7 +2,7 @@
 // the System Information tool.
 #pragma once
 
-#include "DefaultInstance.h"
+#include "WindowInstance.h"
 
 #include <QDialog>
 
@@ -14,7 +14,7 @@ namespace Ui {
 class splash;
 }
 
-class splash : public QDialog, public shell::DefaultInstance<splash> {
+class splash : public QDialog, public win::DefaultInstance<splash> {
     Q_OBJECT
 
 public:

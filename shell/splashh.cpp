@@ -135,8 +135,7 @@ void splashh::handOver()
     Timer4->stop();
     // Unloaded: gone from view and forgotten; the object itself goes once
     // this tick, which runs the modal sign-in, has returned.
-    detach();
-    hide();
+    unload();
     // Each step runs even when the one before it failed.
     Form2 *main = nullptr;
     try {
@@ -148,5 +147,4 @@ void splashh::handOver()
         Form1::showOver(main);
     } catch (...) {
     }
-    deleteLater();
 }

@@ -2,7 +2,7 @@
 // files at 65 and hands over to the main window and the sign-in at 100.
 #pragma once
 
-#include "DefaultInstance.h"
+#include "WindowInstance.h"
 
 #include <QString>
 #include <QWidget>
@@ -30,7 +30,7 @@ VitalCheck checkVitalFiles(bool database, bool animation, bool tools);
 
 } // namespace startup
 
-class splashh : public QWidget, public shell::DefaultInstance<splashh> {
+class splashh : public QWidget, public win::DefaultInstance<splashh> {
     Q_OBJECT
 
 public:

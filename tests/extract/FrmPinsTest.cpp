@@ -47,7 +47,7 @@ public:
     }
     ~PinsWindow() override
     {
-        FrmPins::dropInstance();
+        testing_support::unloadNow<FrmPins>();
         stopExtractor();
         QDir::setCurrent(m_savedCurrent);
     }
@@ -400,7 +400,7 @@ TEST_F(PinsWindow, TheChecksOfTheExtractButtonsMoveTheFocus)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        FrmPins::dropInstance();
+        testing_support::unloadNow<FrmPins>();
         open();
         c.set(*this);
         services.messages.clear();
@@ -592,7 +592,7 @@ TEST_F(PinsWindow, BadInputGivesAMessageAndLeavesEveryFileAsItWas)
 
 TEST_F(PinsWindow, TheProgramStartsInItsFolderAndRunsOnce)
 {
-    FrmPins::dropInstance();
+    testing_support::unloadNow<FrmPins>();
     QDir::setCurrent(folders.bulk);
     ASSERT_TRUE(startExtractor());
     EXPECT_EQ(QDir::currentPath(), QDir(folders.app).canonicalPath());
@@ -607,7 +607,7 @@ TEST_F(PinsWindow, TheProgramStartsInItsFolderAndRunsOnce)
     EXPECT_TRUE(QFile::exists(folders.inApp(S("aPins.txt.lock"))));
 
     // Another copy holds it: this one shows why and opens no window.
-    FrmPins::dropInstance();
+    testing_support::unloadNow<FrmPins>();
     stopExtractor();
     WorkFileLock other(folders.app);
     ASSERT_TRUE(other.tryLock());

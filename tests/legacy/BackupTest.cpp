@@ -152,8 +152,8 @@ protected:
     }
     ~LoadWindowBackup() override
     {
-        Window::dropInstance();
-        frmmenu::dropInstance();
+        testing_support::unloadNow<Window>();
+        testing_support::unloadNow<frmmenu>();
         app::CurrentUserName().clear();
     }
     app::Animation *fl() { return window->template findChild<app::Animation *>(S("fl")); }

@@ -140,7 +140,7 @@ TEST(Module4, CurrentReportWindowIsAShownReport)
 
 class FrmBlockWindow : public ::testing::Test {
 protected:
-    ~FrmBlockWindow() override { FrmBlock::destroyInstance(); }
+    ~FrmBlockWindow() override { testing_support::unloadNow<FrmBlock>(); }
 };
 
 TEST_F(FrmBlockWindow, SecondTickTakesThePrintAndExportCommandsAway)

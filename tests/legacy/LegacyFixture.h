@@ -29,9 +29,9 @@ protected:
     }
     ~LegacyFixture() override
     {
-        frmAdmin::destroyInstance();
-        frmlock::destroyInstance();
-        frmmenu::dropInstance();
+        testing_support::unloadNow<frmAdmin>();
+        testing_support::unloadNow<frmlock>();
+        testing_support::unloadNow<frmmenu>();
         legacy::otherWindows() = {};
     }
 

@@ -58,7 +58,7 @@ TEST(LegacyLinks, MenuWindowOpensTheOtherPartsWindows)
     EXPECT_EQ(legacy::otherWindows().mainWindow(), nullptr);
     EXPECT_FALSE(Form2::isLoaded());
 
-    frmmenu::dropInstance();
+    testing_support::unloadNow<frmmenu>();
     legacy::otherWindows() = {};
 }
 

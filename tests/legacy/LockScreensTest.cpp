@@ -89,7 +89,7 @@ TEST_F(Frmlock, SignedInAdministratorsPasswordUnlocks)
 
 TEST_F(Frmlock, NobodySignedInUnlocksNothing)
 {
-    frmmenu::dropInstance();
+    testing_support::unloadNow<frmmenu>();
     enter(S("Secret1"));
     EXPECT_EQ(services.messages.last().title, S("System Locked"));
     EXPECT_TRUE(frmlock::isLoaded());
@@ -201,12 +201,12 @@ TEST(SetControlsVisible, HidesPicturesAndLabelsOnly)
     EXPECT_TRUE(image->isVisible());
     QWidget empty;
     legacy::SetControlsVisible(&empty, false);
-    frmmenu::dropInstance();
+    testing_support::unloadNow<frmmenu>();
 }
 
 class Frmcopy : public LegacyFixture {
 protected:
-    ~Frmcopy() override { frmcopy::destroyInstance(); }
+    ~Frmcopy() override { testing_support::unloadNow<frmcopy>(); }
 };
 
 TEST_F(Frmcopy, PlaysCentredOnTheMenuWindowThenShowsIt)

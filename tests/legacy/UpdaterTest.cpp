@@ -56,7 +56,7 @@ protected:
         window = &Updater::instance();
         window->show();
     }
-    ~UpdaterWindow() override { Updater::destroyInstance(); }
+    ~UpdaterWindow() override { testing_support::unloadNow<Updater>(); }
     void writeProgram(const QByteArray &bytes)
     {
         testing_support::writeBytes(updater::targetPath(), bytes);

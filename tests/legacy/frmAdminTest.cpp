@@ -33,7 +33,7 @@ protected:
     // The window loaded anew.
     void reload()
     {
-        frmAdmin::destroyInstance();
+        testing_support::unloadNow<frmAdmin>();
         window = &frmAdmin::instance();
         window->show();
     }

@@ -186,7 +186,7 @@ TEST_F(Frmmenu, AdministratorsLogOutLocksTheAdministrationButtons)
 TEST_F(Frmmenu, LogOutWithoutASignInWritesNothing)
 {
     const qint64 someone = signInToMenu(admin::kAdministratorI, S("okafor"), S("pw1"));
-    frmmenu::dropInstance();
+    testing_support::unloadNow<frmmenu>();
     menu().mnu_ButtonMenuClick(S("lout"));
     EXPECT_TRUE(frmmenu::state().LoggedOut);
     EXPECT_TRUE(track(someone, "logout_mode").isNull());
@@ -259,7 +259,7 @@ TEST_F(Frmmenu, ShutdownAfterLogOutUpdatesTheSameRowAgain)
 TEST_F(Frmmenu, ShutdownWithNobodySignedInWritesNothing)
 {
     const qint64 someone = signInToMenu(admin::kAdministratorI, S("okafor"), S("pw1"));
-    frmmenu::dropInstance();
+    testing_support::unloadNow<frmmenu>();
     services.messages.answerNext(svc::Answer::Yes);
     services.messages.answerNext(svc::Answer::No);
     EXPECT_TRUE(askToClose());
@@ -272,7 +272,7 @@ TEST_F(Frmmenu, EndingTheProcessRunsNoShutdown)
     const qint64 id = signInToMenu(admin::kAdministratorI, S("okafor"), S("pw1"));
     menu().show();
     // The program ends without asking the window: it is destroyed, not closed.
-    frmmenu::dropInstance();
+    testing_support::unloadNow<frmmenu>();
     QApplication::closeAllWindows();
     EXPECT_TRUE(services.messages.shown.isEmpty());
     EXPECT_TRUE(track(id, "logout_mode").isNull());

@@ -33,7 +33,7 @@ public:
     }
     ~LoadWindowFixture()
     {
-        Window::dropInstance();
+        testing_support::unloadNow<Window>();
         app::CurrentUserName().clear();
     }
 

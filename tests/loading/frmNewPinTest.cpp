@@ -115,7 +115,7 @@ TEST_F(FrmNewPin, BatchReferencesAreSharedWithTheLoadingWindow)
         // A batch loaded through the loading window, then printed.
         frmcreate &other = frmcreate::instance();
         Q_UNUSED(other);
-        frmcreate::dropInstance();
+        testing_support::unloadNow<frmcreate>();
     }
     folder.exec(S("INSERT INTO LoadedPin (tnetwork,indexrt,pstatus) VALUES ('AIRTEL','Shared1','Printed')"));
     services.messages.answerNext(svc::Answer::Ok);
@@ -129,7 +129,7 @@ TEST_F(FrmNewPin, BatchReferencesAreSharedWithTheLoadingWindow)
     typeIndex(S("New1"));
     click("gxbutton1");
     ASSERT_TRUE(waitForMessage(S("loaded successfully")));
-    frmNewPin::dropInstance();
+    testing_support::unloadNow<frmNewPin>();
     frmcreate &loader = frmcreate::instance();
     loader.show();
     services.messages.clear();
@@ -141,7 +141,7 @@ TEST_F(FrmNewPin, BatchReferencesAreSharedWithTheLoadingWindow)
     EXPECT_EQ(services.messages.last().text,
               S("You are not allowed to load more MTN Vouchers! You need to print remaining unprinted MTN vouchers."));
     EXPECT_EQ(services.messages.last().title, S("PIN Loading Window - All MTN Digits"));
-    frmcreate::dropInstance();
+    testing_support::unloadNow<frmcreate>();
     window = &frmNewPin::instance();
 }
 

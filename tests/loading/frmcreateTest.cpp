@@ -269,7 +269,7 @@ TEST_F(Frmcreate, RefusalsComeInTheirOrder)
     };
     for (const RefusalCase &c : cases) {
         SCOPED_TRACE(c.name);
-        frmcreate::dropInstance();
+        testing_support::unloadNow<frmcreate>();
         services.messages.clear();
         open();
         c.setUp(*this);
@@ -351,7 +351,7 @@ TEST_F(Frmcreate, AFileThatCannotBeReadShowsTheSystemsDescription)
     QDir().mkpath(folderNamedTxt);
     for (const QString &path : {folder.file(S("missing.txt")), folderNamedTxt}) {
         SCOPED_TRACE(path.toStdString());
-        frmcreate::dropInstance();
+        testing_support::unloadNow<frmcreate>();
         services.messages.clear();
         open();
         load(path, "OptMtn", S("M1"));
@@ -679,7 +679,7 @@ TEST_F(Frmcreate, BadFilesTable)
         SCOPED_TRACE(c.name);
         for (const char *table : {"LoadedPin", "LoadedPin_Suppl", "LoadedPin_Suppl_2"})
             folder.exec(QStringLiteral("DELETE FROM %1").arg(S(table)));
-        frmcreate::dropInstance();
+        testing_support::unloadNow<frmcreate>();
         services.messages.clear();
         open();
         const QString path = folder.file(QStringLiteral("bad%1.txt").arg(++batch));

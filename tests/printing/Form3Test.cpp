@@ -115,7 +115,7 @@ class PrintWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
         printing::setOutputHook([this](const printing::VoucherJob &job) {
             jobs.append(job);
             if (onOutput)
@@ -126,13 +126,13 @@ protected:
     {
         printing::setOutputHook({});
         Form3::setImportOpener({});
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
     }
 
     // A fresh window on the network's vouchers, messages of the activation cleared.
     Form3 &reopen(const QString &network = QStringLiteral("MTN"))
     {
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
         Form3 &form = openWindow(network);
         services.messages.clear();
         jobs.clear();
@@ -205,7 +205,7 @@ TEST(PrintWindowActivation, CountsTheLatestBatchAndProposesTheNextRange)
         FakeServices services;
         TempAppFolder folder;
         c.load(folder);
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
         openWindow(c.network);
 
         const Expected &e = c.expected;
@@ -228,7 +228,7 @@ TEST(PrintWindowActivation, CountsTheLatestBatchAndProposesTheNextRange)
         } else {
             EXPECT_TRUE(services.messages.shown.isEmpty()) << services.messages.texts().join(QLatin1Char('\n')).toStdString();
         }
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
     }
 }
 
@@ -247,7 +247,7 @@ TEST(PrintWindowActivation, OfferToImportANetworkWithoutVouchers)
         owner.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ownerActivations == 1; }));
 
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
         Form3 *form = &Form3::instance();
         QList<QWidget *> openedOver;
         bool windowClosedFirst = false;
@@ -276,7 +276,7 @@ TEST(PrintWindowActivation, OfferToImportANetworkWithoutVouchers)
         EXPECT_NE(&Form3::instance(), form);
         EXPECT_EQ(text("Text2"), QStringLiteral("0"));
         Form3::setImportOpener({});
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
     }
 }
 
@@ -720,7 +720,7 @@ TEST(PrintJob, FailuresEndTheJobWithACriticalMessage)
         FakeServices localServices;
         TempAppFolder localFolder;
         insertBatch(localFolder, QStringLiteral("MTN"), QStringLiteral("B1"), 1, 12, kLatest);
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
         openWindow(QStringLiteral("MTN"));
         choosePaper(c.paper);
         ensureTicked("Check1");
@@ -739,7 +739,7 @@ TEST(PrintJob, FailuresEndTheJobWithACriticalMessage)
         if (QString(c.what) != QLatin1String("voucher table missing")) {
             EXPECT_EQ(snapshot(localFolder), before);
         }
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
     }
     printing::setOutputHook({});
 }

@@ -37,7 +37,7 @@ class MixedPaper : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
         app::OpenConnection();
         app::CurrentUserName() = S("Ada");
         // The output dialog's part: the marks of exactly the job's vouchers.
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         printing::setOutputHook({});
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
         app::CurrentUserName().clear();
     }
 
@@ -78,7 +78,7 @@ protected:
 
     void open(const QString &network)
     {
-        Form3::dropInstance();
+        testing_support::unloadNow<Form3>();
         Form3 &form = Form3::instance();
         form.setNetwork(network);
         form.show();

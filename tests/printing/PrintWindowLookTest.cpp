@@ -25,7 +25,7 @@ QString S(const char *text)
 
 class PrintWindowLook : public ::testing::Test {
 protected:
-    void TearDown() override { Form3::dropInstance(); }
+    void TearDown() override { testing_support::unloadNow<Form3>(); }
     testing_support::FakeServices services;
     testing_support::TempAppFolder folder;
 };

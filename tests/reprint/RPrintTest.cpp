@@ -110,8 +110,8 @@ TEST_F(ReprintWindow, ANetworkWithNothingPrintedIsToldSoAndTheWindowCloses)
     loadBatch(folder, S("MTN"), S("B1"), 1, 10);
     markPrinted(folder, S("MTN"), S("B1"), numbers(1, 2));
     for (const char *network : {"VISAFONE", "ETISALAT"}) {
-        RPrint &form = reopen(S(network), false);
-        EXPECT_FALSE(form.isVisible()) << network;
+        reopen(S(network), false);
+        EXPECT_FALSE(RPrint::isLoaded()) << network;
         ASSERT_EQ(services.messages.shown.size(), 1) << network;
         EXPECT_EQ(services.messages.last().text,
                   S("No previously printed ") + S(network) + S(" PINs available for re-printing!"));

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -148,7 +149,7 @@ void typeInto(const char *name, const QString &typed)
 
 void ReprintWindow::SetUp()
 {
-    RPrint::dropInstance();
+    testing_support::unloadNow<RPrint>();
     app::CurrentUserName() = S("Bola");
     printing::setOutputHook([this](const printing::VoucherJob &job) {
         jobs.append(job);
@@ -160,27 +161,26 @@ void ReprintWindow::SetUp()
 void ReprintWindow::TearDown()
 {
     printing::setOutputHook({});
-    RPrint::dropInstance();
+    testing_support::unloadNow<RPrint>();
     app::CurrentUserName().clear();
 }
 
-RPrint &ReprintWindow::reopen(const QString &network, bool clearMessages)
+void ReprintWindow::reopen(const QString &network, bool clearMessages)
 {
-    RPrint::dropInstance();
-    RPrint &form = RPrint::instance();
-    form.setNetwork(network);
-    form.show();
-    form.activateWindow();
+    testing_support::unloadNow<RPrint>();
+    QPointer<RPrint> form = &RPrint::instance();
+    form->setNetwork(network);
+    form->show();
+    form->activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return !form.isVisible() || control<QLabel>("Label8")->text() != QLatin1String(" Voucher To Print: ");
+        return !RPrint::isLoaded() || control<QLabel>("Label8")->text() != QLatin1String(" Voucher To Print: ");
     }));
-    if (form.isVisible()) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    if (RPrint::isLoaded()) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
     }
     if (clearMessages)
         services.messages.clear();
     jobs.clear();
-    return form;
 }
 
 } // namespace reprint_fixture

@@ -72,8 +72,9 @@ protected:
 
     // A fresh window on the network's vouchers, shown as the main window
     // shows it, once its activation has run; messages of the activation kept
-    // unless cleared.
-    RPrint &reopen(const QString &network = S("MTN"), bool clearMessages = true);
+    // unless cleared. A window that its activation unloads is gone by then
+    // (RPrint::isLoaded() tells).
+    void reopen(const QString &network = S("MTN"), bool clearMessages = true);
 
     testing_support::FakeServices services;
     testing_support::TempAppFolder folder;

@@ -48,15 +48,15 @@ protected:
     {
         app::loadFonts();
         sheets_fixture::writeLogos(folder);
-        RPrint::dropInstance();
+        testing_support::unloadNow<RPrint>();
         app::CurrentUserName() = S("Bola");
         app::CurrentUserDesig() = S("User");
     }
     void TearDown() override
     {
         report::setSaveFileNameHook(nullptr);
-        RPrint::dropInstance();
-        Form2::destroyInstance();
+        testing_support::unloadNow<RPrint>();
+        testing_support::unloadNow<Form2>();
         app::CurrentUserName().clear();
         app::CurrentUserDesig().clear();
     }

@@ -167,7 +167,7 @@ TEST_F(MainWindow, LockClearsTheOperatorAndDisablesAdministrationForGood)
     EXPECT_FALSE(Form2::state().admEnabled);
 
     // A fresh main window of the same run keeps the menu disabled.
-    Form2::destroyInstance();
+    testing_support::unloadNow<Form2>();
     EXPECT_FALSE(child<QMenu>(&Form2::instance(), "adm")->menuAction()->isEnabled());
 }
 
@@ -385,7 +385,7 @@ TEST_F(MainWindow, DestroyingTheMainWindowEndsTheProcess)
 {
     Form2::instance().show();
     EXPECT_FALSE(services.process.ended);
-    Form2::destroyInstance();
+    testing_support::unloadNow<Form2>();
     EXPECT_TRUE(services.process.ended);
     EXPECT_EQ(services.process.exitCode, 0);
 }

@@ -16,7 +16,7 @@ protected:
     // Signs in through a fresh sign-in window; true when it signed in.
     bool signIn(const QString &user, const QString &password)
     {
-        Form1::destroyInstance();
+        testing_support::unloadNow<Form1>();
         Form1 &window = Form1::instance();
         type(&window, "TUser", user);
         type(&window, "TPass", password);

@@ -36,14 +36,14 @@ class ShellTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        splashh::destroyInstance();
-        frminit::destroyInstance();
-        Form1::destroyInstance();
-        frmcopy1::destroyInstance();
-        FrmUser::destroyInstance();
-        frmfieldutilities::destroyInstance();
-        splash::destroyInstance();
-        Form2::destroyInstance();
+        testing_support::unloadNow<splashh>();
+        testing_support::unloadNow<frminit>();
+        testing_support::unloadNow<Form1>();
+        testing_support::unloadNow<frmcopy1>();
+        testing_support::unloadNow<FrmUser>();
+        testing_support::unloadNow<frmfieldutilities>();
+        testing_support::unloadNow<splash>();
+        testing_support::unloadNow<Form2>();
         Form2::state() = {};
         FrmUser::takeReopenRequest();
         app::CurrentUserName().clear();

@@ -102,8 +102,8 @@ TEST_F(StartupScreen, CountsThroughTheTextsAndHandsOver)
 TEST_F(StartupScreen, MissingAnimationPausesForTheSetUp)
 {
     for (const char *missing : {"fc.avi", "tools"}) {
-        splashh::destroyInstance();
-        frminit::destroyInstance();
+        testing_support::unloadNow<splashh>();
+        testing_support::unloadNow<frminit>();
         SetUp();
         if (QString::fromLatin1(missing) == QLatin1String("fc.avi"))
             QFile::remove(folder.file(QStringLiteral("fc.avi")));

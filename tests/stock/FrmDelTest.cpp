@@ -24,7 +24,7 @@ class FlushWindow : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        FrmDel::destroyInstance();
+        testing_support::unloadNow<FrmDel>();
         app::AppRecordset().close();
     }
 
@@ -120,7 +120,7 @@ TEST_F(FlushWindow, ModeTexts)
                                        + ledger::loadTimeText(now.time()));
         choose("Combo1", S("MTN - N100"));
         EXPECT_EQ(label("Label6"), S(c.by));
-        FrmDel::destroyInstance();
+        testing_support::unloadNow<FrmDel>();
     }
     EXPECT_TRUE(services.messages.shown.isEmpty());
 }
@@ -159,7 +159,7 @@ TEST_F(FlushWindow, ClosesWhenThereIsNothingToFlush)
             EXPECT_EQ(services.messages.last().icon, svc::Icon::Critical);
             EXPECT_EQ(services.messages.last().title, kCaption);
         }
-        FrmDel::destroyInstance();
+        testing_support::unloadNow<FrmDel>();
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(FlushWindow, ChecksBeforeTheFlush)
             EXPECT_TRUE(control(c.focus)->hasFocus());
         }
         EXPECT_TRUE(FrmDel::isLoaded());
-        FrmDel::destroyInstance();
+        testing_support::unloadNow<FrmDel>();
     }
     EXPECT_EQ(vouchers(folder), before);
 }
@@ -274,7 +274,7 @@ TEST_F(FlushWindow, NoAtTheQuestionDeletesNothing)
         EXPECT_TRUE(FrmDel::isLoaded());
         EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), S("MTN - N100"));
         EXPECT_EQ(vouchers(folder), before);
-        FrmDel::destroyInstance();
+        testing_support::unloadNow<FrmDel>();
     }
 }
 
@@ -305,7 +305,7 @@ TEST_F(FlushWindow, StatisticsOfTheEntryChosen)
         EXPECT_EQ(label("Label14"), S(c.by));
         EXPECT_EQ(label("Label13"), S(c.printed));
         EXPECT_EQ(label("Label17"), S(c.total));
-        FrmDel::destroyInstance();
+        testing_support::unloadNow<FrmDel>();
     }
 
     // Another denomination of the network shown: the statistics follow.
@@ -343,7 +343,7 @@ TEST_F(FlushWindow, NetworkAndBatchLists)
     option("Option1");
     EXPECT_FALSE(control("Combo2")->isEnabled());
     EXPECT_EQ(control<QComboBox>("Combo2")->currentText(), S("D-1"));
-    FrmDel::destroyInstance();
+    testing_support::unloadNow<FrmDel>();
 
     ASSERT_NE(open(S("Printed")), nullptr);
     control("Combo1")->setFocus(Qt::TabFocusReason);
@@ -389,7 +389,7 @@ TEST_F(FlushWindow, FlushesTheScopeChosen)
         EXPECT_FALSE(FrmDel::isLoaded());
         EXPECT_EQ(vouchers(fresh), without(before, S(c.network), S(c.gone), S(c.status)));
         expectTallyRight(fresh);
-        FrmDel::destroyInstance();
+        testing_support::unloadNow<FrmDel>();
     }
 }
 

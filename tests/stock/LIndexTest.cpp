@@ -17,7 +17,7 @@ namespace {
 
 class ReferenceList : public ::testing::Test {
 protected:
-    void TearDown() override { LIndex::destroyInstance(); }
+    void TearDown() override { testing_support::unloadNow<LIndex>(); }
 
     LIndex &open()
     {

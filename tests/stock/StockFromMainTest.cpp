@@ -39,9 +39,9 @@ protected:
     }
     void TearDown() override
     {
-        FrmDel::destroyInstance();
-        LIndex::destroyInstance();
-        Form2::destroyInstance();
+        testing_support::unloadNow<FrmDel>();
+        testing_support::unloadNow<LIndex>();
+        testing_support::unloadNow<Form2>();
         Form2::state() = {};
         app::AppRecordset().close();
     }

@@ -5,7 +5,9 @@
 #include "Database.h"
 #include "Services.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QList>
 #include <QQueue>
 #include <QStringList>
@@ -20,6 +22,16 @@ class QWidget;
 #include <QHash>
 
 namespace testing_support {
+
+// Unloads the default instance of window W and destroys it at once (with
+// whatever else waits to be destroyed), so that nothing of it outlives the
+// test and the next touch of W makes a fresh window.
+template <class W>
+void unloadNow()
+{
+    W::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Writes a file whole, making its folder; the test fails when it cannot.
 void writeBytes(const QString &path, const QByteArray &content);
