@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Database.h"
+#include "VoucherLedger.h"
 
 #include <QString>
 
@@ -46,6 +47,7 @@ inline void fillBatch(db::Connection &connection, const QString &network, const 
                                .arg(values),
                            {network, batch, count});
     }
+    ledger::recountTally(connection);
     transaction.commit();
 }
 

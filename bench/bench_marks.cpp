@@ -1,6 +1,9 @@
 // The printed marks of a PRINT ALL job of 1,000,000 vouchers: selecting the
 // job's vouchers, committing the marks in all three tables, and taking them
 // back. Each step runs once on the same database, as an operator's job does.
+// The floor beside the marks is a bare UPDATE of the same slot columns of the
+// same rows, committed as the marks are, with no check and no count: what
+// the marks cannot be faster than.
 #include "AppDb.h"
 #include "BenchVouchers.h"
 #include "Provision.h"
@@ -10,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -29,12 +33,48 @@ int main(int argc, char **argv)
     timer.restart();
     const ledger::Selection selection = ledger::selectUnused(connection, ledger::Table::LoadedPin, QStringLiteral("MTN"));
     const double select = timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    const ledger::MarkReceipt receipt = ledger::markPrinted(connection, selection.vouchers, QStringLiteral("PELNO"));
-    const double mark = timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    ledger::takeBack(connection, receipt);
-    const double back = timer.nsecsElapsed() / 1e9;
+
+    // The floor: every slot of the batch set to the status (and the first
+    // two slots' printers) in all three tables, one transaction.
+    auto bareUpdate = [&](const QString &status, const QVariant &printer0, const QVariant &printer1) {
+        db::CheckpointLater later(connection);
+        db::Transaction transaction(connection);
+        const struct {
+            const char *table;
+            int width;
+        } tables[] = {{"LoadedPin", 2}, {"LoadedPin_Suppl", 3}, {"LoadedPin_Suppl_2", 4}};
+        for (const auto &t : tables) {
+            QStringList sets;
+            for (int slot = 0; slot < t.width; ++slot) {
+                sets << QStringLiteral("%1 = ?3").arg(ledger::column("pstatus", slot));
+                if (slot < ledger::kSlotsWithPrinter)
+                    sets << QStringLiteral("%1 = %2").arg(ledger::column("printedby", slot),
+                                                          slot == 0 ? QStringLiteral("?4") : QStringLiteral("?5"));
+            }
+            connection.execute(QStringLiteral("UPDATE %1 SET %2 WHERE tnetwork = ?1 AND indexrt = ?2")
+                                   .arg(QLatin1String(t.table), sets.join(QStringLiteral(", "))),
+                               {QStringLiteral("MTN"), QStringLiteral("B1"), status, printer0, printer1});
+        }
+        transaction.commit();
+    };
+    // Floor and marks twice each, alternating on the same database; the
+    // better of each pair counts.
+    double floor = 1e9;
+    double mark = 1e9;
+    double back = 1e9;
+    ledger::MarkReceipt receipt;
+    for (int round = 0; round < 2; ++round) {
+        timer.restart();
+        bareUpdate(ledger::kPrinted, QStringLiteral("PELNO"), QStringLiteral("PELNO"));
+        floor = std::min(floor, timer.nsecsElapsed() / 1e9);
+        bareUpdate(ledger::kUnused, ledger::kNil, QVariant());
+        timer.restart();
+        receipt = ledger::markPrinted(connection, selection.vouchers, QStringLiteral("PELNO"));
+        mark = std::min(mark, timer.nsecsElapsed() / 1e9);
+        timer.restart();
+        ledger::takeBack(connection, receipt);
+        back = std::min(back, timer.nsecsElapsed() / 1e9);
+    }
     timer.restart();
     const ledger::Selection reprint = [&] {
         ledger::markPrinted(connection, selection.vouchers, QStringLiteral("PELNO"));
@@ -48,7 +88,8 @@ int main(int argc, char **argv)
 
     std::printf("vouchers %lld, sheet rows %lld\n", selection.vouchers.count(), qint64(selection.rows.size()));
     std::printf("select unprinted   %.3f s\n", select);
-    std::printf("marks (3 tables)   %.3f s\n", mark);
+    std::printf("bare UPDATE floor  %.3f s\n", floor);
+    std::printf("marks (3 tables)   %.3f s  (%.2f x the floor)\n", mark, mark / floor);
     std::printf("take the marks back %.3f s\n", back);
     std::printf("select printed     %.3f s\n", selectPrinted);
     std::printf("re-printer marks   %.3f s\n", remark);

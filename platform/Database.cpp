@@ -29,10 +29,12 @@ std::atomic<int> g_openCount{0};
 constexpr int kSaltSize = 16;
 constexpr int kKeySize = 32;
 constexpr int kKdfIterations = 64000;
-// Pages of 4096 bytes hold a voucher row several times over; the cipher's
-// default of 1024 splits the tables over four times as many pages.
-constexpr int kPageSize = 4096;
-constexpr int kLegacyPageSize = 1024;
+// Pages of 16384 bytes: a print's marks touch each page of the voucher tables
+// once, and the cipher works a page at a time, so fewer, larger pages make
+// the marks and flushes faster. Databases made earlier keep their pages of
+// 4096 bytes, or the cipher's old default of 1024, and open all the same.
+constexpr int kPageSize = 16384;
+constexpr int kEarlierPageSizes[] = {4096, 1024};
 
 QMutex g_keyMutex;
 QHash<QByteArray, QByteArray> g_rawKeys; // passphrase + salt -> "x'hex'"
@@ -220,8 +222,8 @@ void Connection::open(const QString &path, const QString &passphrase)
     }
 
     // A fresh handle per attempt, so that no half-applied key stays on it.
-    // Databases are made with 4096-byte pages; a database of an earlier
-    // version has the cipher's old default of 1024.
+    // Databases are made with 16384-byte pages; those of earlier versions
+    // have 4096 or 1024.
     auto attempt = [&](const QByteArray &key, int pageSize) -> bool {
         sqlite3_close(handle);
         handle = nullptr;
@@ -241,10 +243,11 @@ void Connection::open(const QString &path, const QString &passphrase)
     // made, for one) ends the attempts: another key would not mend it.
     auto wrongKey = [&] { return handle && (sqlite3_errcode(handle) & 0xff) == SQLITE_NOTADB; };
     bool stopped = false;
-    for (const int pageSize : {kPageSize, kLegacyPageSize})
+    const int pageSizes[] = {kPageSize, kEarlierPageSizes[0], kEarlierPageSizes[1]};
+    for (const int pageSize : pageSizes)
         if (!ok && !stopped && !raw.isEmpty())
             stopped = !(ok = attempt(raw, pageSize)) && !wrongKey();
-    for (const int pageSize : {kPageSize, kLegacyPageSize})
+    for (const int pageSize : pageSizes)
         if (!ok && !stopped)
             stopped = !(ok = attempt(pass, pageSize)) && !wrongKey();
     if (!ok) {

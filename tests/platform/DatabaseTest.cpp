@@ -250,27 +250,35 @@ TEST(Database, SetPasswordChangesOnlyTheNamedAccount)
     EXPECT_EQ(folder.scalar(QStringLiteral("select count(*) from tblusers where pasword='x'")).toInt(), 0);
 }
 
-TEST(Database, ADatabaseWithTheCiphersOldPageSizeStillOpens)
+TEST(Database, DatabasesOfEarlierPageSizesStillOpen)
 {
-    // Databases are made with pages of 4096 bytes; one made with the
-    // cipher's earlier default of 1024 opens all the same.
+    // Databases are made with pages of 16384 bytes; those made earlier with
+    // 4096, or with the cipher's old default of 1024, open all the same and
+    // keep their page size.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("old.kemb"));
-    QProcess shell;
-    shell.start(QStringLiteral("sqlcipher"), {path});
-    ASSERT_TRUE(shell.waitForStarted());
-    shell.write("PRAGMA key = '" + app::databasePassword().toUtf8() + "';\nPRAGMA cipher_page_size = 1024;\n"
-                "CREATE TABLE t (a INTEGER);\nINSERT INTO t VALUES (42);\n");
-    shell.closeWriteChannel();
-    ASSERT_TRUE(shell.waitForFinished());
-    ASSERT_TRUE(QFile::exists(path));
+    for (const int pageSize : {1024, 4096}) {
+        SCOPED_TRACE(pageSize);
+        const QString path = dir.filePath(QStringLiteral("old%1.kemb").arg(pageSize));
+        QProcess shell;
+        shell.start(QStringLiteral("sqlcipher"), {path});
+        ASSERT_TRUE(shell.waitForStarted());
+        shell.write("PRAGMA key = '" + app::databasePassword().toUtf8() + "';\nPRAGMA cipher_page_size = "
+                    + QByteArray::number(pageSize) + ";\nCREATE TABLE t (a INTEGER);\nINSERT INTO t VALUES (42);\n");
+        shell.closeWriteChannel();
+        ASSERT_TRUE(shell.waitForFinished());
+        ASSERT_TRUE(QFile::exists(path));
 
-    db::Connection connection;
-    connection.open(path, app::databasePassword());
-    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT a FROM t")).toInt(), 42);
-    EXPECT_EQ(connection.scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(), 1024);
+        db::Connection connection;
+        connection.open(path, app::databasePassword());
+        EXPECT_EQ(connection.scalar(QStringLiteral("SELECT a FROM t")).toInt(), 42);
+        EXPECT_EQ(connection.scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(), pageSize);
+        connection.execute(QStringLiteral("INSERT INTO t VALUES (43)"));
+        connection.close();
+        connection.open(path, app::databasePassword());
+        EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 2);
+    }
 
     db::Connection fresh;
     fresh.create(dir.filePath(QStringLiteral("new.kemb")), app::databasePassword());
-    EXPECT_EQ(fresh.scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(), 4096);
+    EXPECT_EQ(fresh.scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(), 16384);
 }

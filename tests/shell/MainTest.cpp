@@ -258,7 +258,7 @@ TEST_F(ShellTest, AnotherProcessOpeningTheDatabaseLeavesTheRunningProgramsLogAnd
         if (other.program == S("sqlcipher")) {
             arguments << app::databasePath();
             input = "PRAGMA key = '" + app::databasePassword().toUtf8()
-                    + "';\nPRAGMA cipher_page_size = 4096;\nSELECT count(*) FROM tblusers;\n";
+                    + "';\nPRAGMA cipher_page_size = 16384;\nSELECT count(*) FROM tblusers;\n";
         } else if (other.program == S(SHELL_STARTUP_CHILD)) {
             arguments << folder.path();
         } else {
