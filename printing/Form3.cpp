@@ -125,15 +125,20 @@ void Form3::Form_Activate()
     }
     const qint64 left = figures ? figures->unused : qint64(number(ui->Text3));
 
-    ui->TextF->setText(numberText(printing::proposedFrom(number(ui->Text1), number(ui->Text2), left, [&] {
-        try {
-            return ledger::lowestUnused(*connection, code);
-        } catch (const db::DbError &) {
-            return QVariant();
+    // The lowest unprinted number, read once and only when a rule asks.
+    std::optional<QVariant> lowest;
+    const auto lowestUnused = [&] {
+        if (!lowest) {
+            try {
+                lowest = ledger::lowestUnused(*connection, code);
+            } catch (const db::DbError &) {
+                lowest = QVariant();
+            }
         }
-    })));
-    if (number(ui->Text1) > 0)
-        ui->Check1->setEnabled(false);
+        return *lowest;
+    };
+    ui->TextF->setText(numberText(printing::proposedFrom(number(ui->Text1), number(ui->Text2), left, lowestUnused)));
+    ui->Check1->setEnabled(printing::printAllOffered(number(ui->Text1), lowestUnused));
     if (number(ui->TextF) > 1)
         ui->TextT->setText(numberText(number(ui->TextF) + 1));
     if (figures)
@@ -169,78 +174,70 @@ void Form3::refuseAt(QWidget *box, const QString &message)
 
 // The print job: checks the choices, reads the company row and the vouchers
 // to print and hands them to the output dialog. The range boxes are read
-// once, as whole numbers, and reach every statement as bound values.
+// once, as whole numbers, and reach every statement as bound values; PRINT
+// ALL reads neither.
 void Form3::PrintVouchers()
 {
     const QString title = windowTitle();
     const QString network = ui->Label9->text();
     const QString paperType = ui->Combo2->currentText();
     // The mode is decided here, once: one click prints at most one job.
-    const bool all = ui->Check1->isChecked();
-    const bool range = !all && ui->Check2->isChecked();
-    const auto from = printing::wholeNumber(ui->TextF->text());
-    const auto to = printing::wholeNumber(ui->TextT->text());
-    const double left = number(ui->Text3);
+    printing::PrintChoices choices;
+    choices.paperType = paperType;
+    choices.layoutChosen = ui->Option1->isChecked() || ui->Option2->isChecked();
+    choices.all = ui->Check1->isChecked();
+    choices.range = ui->Check2->isChecked();
+    choices.fromText = ui->TextF->text();
+    choices.toText = ui->TextT->text();
+    choices.left = number(ui->Text3);
 
-    if (paperType.isEmpty()) {
-        svc::MsgBox(QStringLiteral("Select Paper type."), svc::Icon::Exclamation, svc::Buttons::Ok, title);
+    printing::PrintVerdict verdict;
+    try {
+        verdict = printing::checkPrintChoices(choices, [&](qint64 from, qint64 to) {
+            return ledger::printedInRange(*app::AppConnection(), network, from, to);
+        });
+    } catch (const db::DbError &error) {
+        svc::MsgBox(error.description(), svc::Icon::Critical, svc::Buttons::Ok, title);
+        return;
+    }
+    using Refusal = printing::PrintVerdict::Refusal;
+    switch (verdict.refusal) {
+    case Refusal::None:
+        break;
+    case Refusal::PaperType:
+        svc::MsgBox(verdict.message, svc::Icon::Exclamation, svc::Buttons::Ok, title);
         ui->Combo2->setFocus(Qt::OtherFocusReason);
         return;
-    }
-    if (!ui->Option1->isChecked() && !ui->Option2->isChecked()) {
-        svc::MsgBox(QStringLiteral("Select Paper Layout."), svc::Icon::Exclamation, svc::Buttons::Ok, title);
+    case Refusal::Layout:
+    case Refusal::NoQuantity:
+        svc::MsgBox(verdict.message, svc::Icon::Exclamation, svc::Buttons::Ok, title);
         return;
-    }
-    if (!all && !range) {
-        svc::MsgBox(QStringLiteral("Specify quantity to Print."), svc::Icon::Exclamation, svc::Buttons::Ok, title);
+    case Refusal::From:
+        refuseAt(ui->TextF, verdict.message);
         return;
-    }
-    if (!from) {
-        refuseAt(ui->TextF, printing::kNotAWholeNumber);
+    case Refusal::To:
+        refuseAt(ui->TextT, verdict.message);
         return;
-    }
-    if (!to) {
-        refuseAt(ui->TextT, printing::kNotAWholeNumber);
-        return;
-    }
-    if (range) {
-        const auto verdict = printing::checkQuantity(paperType, *from, *to, left);
-        if (!verdict.accepted) {
-            refuseAt(ui->TextT, verdict.message);
-            return;
-        }
-    }
-    if (left < 1) {
-        svc::MsgBox(kAllPrinted, svc::Icon::Critical, svc::Buttons::Ok, title);
+    case Refusal::AllPrinted:
+    case Refusal::PrintedInRange:
+        svc::MsgBox(verdict.message, svc::Icon::Critical, svc::Buttons::Ok, title);
         return;
     }
 
     printing::VoucherJob job;
     job.paperType = paperType;
     job.network = network;
-    job.printMode = all ? printing::kModeAll : printing::kModeRange;
-    job.from = *from;
-    job.to = *to;
-    job.messageTitle = title;
-
-    try {
-        if (ledger::printedInRange(*app::AppConnection(), network, *from, *to)) {
-            svc::MsgBox(QStringLiteral("Some/All vouchers within this range are printed! "
-                                       "Pick range containing un-printed vouchers."),
-                        svc::Icon::Critical, svc::Buttons::Ok, title);
-            return;
-        }
-    } catch (const db::DbError &error) {
-        svc::MsgBox(error.description(), svc::Icon::Critical, svc::Buttons::Ok, title);
-        return;
+    job.printMode = verdict.scope ? printing::kModeRange : printing::kModeAll;
+    if (verdict.scope) {
+        job.from = verdict.scope->from;
+        job.to = verdict.scope->to;
     }
+    job.messageTitle = title;
 
     // Exactly the unprinted vouchers of the scope, whatever paper printed
     // their neighbours: every row holding one is read, and its other slots
     // print empty.
-    std::optional<ledger::NumberRange> scope;
-    if (range)
-        scope = ledger::NumberRange{*from, *to};
+    const std::optional<ledger::NumberRange> scope = verdict.scope;
     printing::handOff(
         job,
         [&](db::Connection &connection) {

@@ -127,4 +127,54 @@ double proposedFrom(double highestPrinted, double highest, qint64 left,
     return next;
 }
 
+bool printAllOffered(double highestPrinted, const std::function<QVariant()> &lowestUnused)
+{
+    if (highestPrinted <= 0)
+        return true;
+    const QVariant lowest = lowestUnused ? lowestUnused() : QVariant();
+    return !lowest.isNull() && lowest.toDouble() < highestPrinted;
+}
+
+PrintVerdict checkPrintChoices(const PrintChoices &choices,
+                               const std::function<bool(qint64 from, qint64 to)> &printedInRange)
+{
+    using Refusal = PrintVerdict::Refusal;
+    const auto refuse = [](Refusal refusal, const QString &message) {
+        PrintVerdict verdict;
+        verdict.refusal = refusal;
+        verdict.message = message;
+        return verdict;
+    };
+    if (choices.paperType.isEmpty())
+        return refuse(Refusal::PaperType, QStringLiteral("Select Paper type."));
+    if (!choices.layoutChosen)
+        return refuse(Refusal::Layout, QStringLiteral("Select Paper Layout."));
+    const bool range = !choices.all && choices.range;
+    if (!choices.all && !range)
+        return refuse(Refusal::NoQuantity, QStringLiteral("Specify quantity to Print."));
+    std::optional<qint64> from;
+    std::optional<qint64> to;
+    if (range) {
+        from = wholeNumber(choices.fromText);
+        if (!from)
+            return refuse(Refusal::From, kNotAWholeNumber);
+        to = wholeNumber(choices.toText);
+        if (!to)
+            return refuse(Refusal::To, kNotAWholeNumber);
+        const QuantityVerdict quantity = checkQuantity(choices.paperType, *from, *to, choices.left);
+        if (!quantity.accepted)
+            return refuse(Refusal::To, quantity.message);
+    }
+    if (choices.left < 1)
+        return refuse(Refusal::AllPrinted, QStringLiteral("All Loaded vouchers are printed! Consider Re-printing."));
+    PrintVerdict verdict;
+    if (range) {
+        if (printedInRange(*from, *to))
+            return refuse(Refusal::PrintedInRange, QStringLiteral("Some/All vouchers within this range are printed! "
+                                                                  "Pick range containing un-printed vouchers."));
+        verdict.scope = ledger::NumberRange{*from, *to};
+    }
+    return verdict;
+}
+
 } // namespace printing

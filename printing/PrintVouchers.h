@@ -80,4 +80,51 @@ ledger::Table voucherTable(const QString &paperType);
 double proposedFrom(double highestPrinted, double highest, qint64 left,
                     const std::function<QVariant()> &lowestUnused);
 
+// Whether PRINT ALL can be ticked after a count: while nothing of the batch
+// is printed (highestPrinted 0 or less), and whenever an unprinted voucher
+// lies below the highest printed number. Vouchers left between ranges
+// printed out of number order may be too few for the quantity rules, or
+// have printed vouchers on both sides; PRINT ALL is then the way to print
+// them. lowestUnused (the lowest unprinted number, null when none) is asked
+// only when something is printed.
+bool printAllOffered(double highestPrinted, const std::function<QVariant()> &lowestUnused);
+
+// The print window's choices when Print is clicked.
+struct PrintChoices {
+    QString paperType;
+    bool layoutChosen = false; // a paper layout option is set
+    bool all = false;          // PRINT ALL is ticked
+    bool range = false;        // PRINT RANGE is ticked
+    QString fromText;          // the range boxes as they read
+    QString toText;
+    double left = 0;           // vouchers left in the latest batch
+};
+
+// What Print does with the choices: the refusal, or the job's scope.
+struct PrintVerdict {
+    enum class Refusal {
+        None,
+        PaperType,      // "Select Paper type."
+        Layout,         // "Select Paper Layout."
+        NoQuantity,     // neither PRINT ALL nor PRINT RANGE
+        From,           // the From box: no whole number
+        To,             // the To box: no whole number, or the quantity rules
+        AllPrinted,     // nothing left to print
+        PrintedInRange, // the range holds a printed voucher
+    };
+    Refusal refusal = Refusal::None;
+    QString message;
+    // An accepted PRINT RANGE job's numbers; none for PRINT ALL, whose scope
+    // is every unprinted voucher of the network.
+    std::optional<ledger::NumberRange> scope;
+    bool accepted() const { return refusal == Refusal::None; }
+};
+
+// Checks the choices in the window's order. PRINT ALL reads neither range
+// box. A range must be two whole numbers, pass the quantity rules against
+// left and hold no printed voucher; printedInRange is asked for that last
+// check only and may throw db::DbError.
+PrintVerdict checkPrintChoices(const PrintChoices &choices,
+                               const std::function<bool(qint64 from, qint64 to)> &printedInRange);
+
 } // namespace printing

@@ -658,13 +658,6 @@ TEST_F(PrintWindow, ChecksRefuseInTheirOrderAndLeaveTheFocus)
         {"range of printed vouchers", "MTN", range(p10, "1", "2"),
          QStringLiteral("Some/All vouchers within this range are printed! Pick range containing un-printed vouchers."),
          svc::Icon::Critical, nullptr, {}},
-        {"PRINT ALL while the boxes name printed vouchers", "MTN",
-         [=] {
-             range(p10, "1", "2")();
-             choosePaper(printing::kPlain52); // ticks PRINT ALL
-         },
-         QStringLiteral("Some/All vouchers within this range are printed! Pick range containing un-printed vouchers."),
-         svc::Icon::Critical, nullptr, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -684,6 +677,21 @@ TEST_F(PrintWindow, ChecksRefuseInTheirOrderAndLeaveTheFocus)
                 EXPECT_EQ(edit->selectedText(), c.selected);
             }
         }
+    }
+    // PRINT ALL reads neither range box: printed vouchers or no number in
+    // them leave its job as it is, every unprinted voucher of the network.
+    for (const char *to : {"2", ""}) {
+        SCOPED_TRACE(std::string("PRINT ALL with To '") + to + "'");
+        reopen(QStringLiteral("MTN"));
+        range(p10, "1", to)();
+        choosePaper(printing::kPlain52); // ticks PRINT ALL
+        services.messages.clear();
+        clickPrint();
+        ASSERT_EQ(jobs.size(), 1) << services.messages.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(jobs[0].printMode, QStringLiteral("Print"));
+        EXPECT_EQ(jobs[0].selection.vouchers.count(), 80);
+        EXPECT_TRUE(services.messages.shown.isEmpty());
+        jobs.clear();
     }
     // Refused for want of a paper type, the box was visited: both ticks dropped.
     reopen();

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "VoucherJob.h"
 #include "VoucherLedger.h"
+#include "VoucherStore.h"
 
 #include <QFile>
 #include <QMap>
@@ -249,5 +250,181 @@ TEST(LedgerModel, RandomFirstPrintsReprintsAndFlushesOnMixedPaperNeverShowAVouch
         QList<qint64> all = QList<qint64>(printed.begin(), printed.end());
         std::sort(all.begin(), all.end());
         EXPECT_EQ(shownOnSheets(folder, reprint), all);
+    }
+}
+
+namespace {
+
+// The print window as its rules drive it, over one network's latest batch:
+// what it proposes on activation, what its boxes make of typed numbers, and
+// which jobs Print lets through.
+class PrintWindowModel {
+public:
+    explicit PrintWindowModel(const TempAppFolder &folder) : m_connection(folder.connect()) {}
+
+    // A visit of the window: a fresh window starts with its design's boxes;
+    // a window activated again keeps its To box.
+    void activate(bool fresh)
+    {
+        if (fresh)
+            m_to = QStringLiteral("10");
+        db::Connection *connection = m_connection.get();
+        const ledger::Figures figures = ledger::latestFigures(*connection, kMtn);
+        m_highest = figures.highest.toDouble();
+        m_highestPrinted = figures.highestPrinted.isNull() ? figures.lowest.toDouble() - 1
+                                                           : figures.highestPrinted.toDouble();
+        m_left = figures.unused;
+        const auto lowest = [&] { return ledger::lowestUnused(*connection, kMtn); };
+        m_from = printing::numberText(printing::proposedFrom(m_highestPrinted, m_highest, m_left, lowest));
+        m_allOffered = printing::printAllOffered(m_highestPrinted, lowest);
+        if (printing::boxNumber(m_from) > 1)
+            m_to = printing::numberText(printing::boxNumber(m_from) + 1);
+    }
+
+    double highest() const { return m_highest; }
+    bool allOffered() const { return m_allOffered; }
+
+    // The choices after picking the paper (33/page and 52/page tick PRINT
+    // ALL), then PRINT ALL ticked by hand, or a range typed into the boxes.
+    printing::PrintChoices choices(const QString &paper, bool tickAll, std::optional<ledger::NumberRange> typed) const
+    {
+        printing::PrintChoices c;
+        c.paperType = paper;
+        c.layoutChosen = true;
+        c.all = paper == printing::kPlain33 || paper == printing::kPlain52;
+        c.fromText = m_from;
+        c.toText = m_to;
+        c.left = double(m_left);
+        if (tickAll) {
+            c.all = true;
+            c.range = false;
+        } else if (typed) {
+            // Typing ticks PRINT RANGE; the boxes clamp what they are given.
+            c.all = false;
+            c.range = true;
+            const double from = std::max<double>(1, double(typed->from));
+            double to = double(typed->to);
+            if (to <= 1)
+                to = from + 1;
+            else if (to >= m_highest)
+                to = m_highest;
+            c.fromText = printing::numberText(from);
+            c.toText = printing::numberText(to);
+        }
+        return c;
+    }
+
+    // Print: the job the window hands over, or nothing when it refuses.
+    std::optional<printing::VoucherJob> print(const printing::PrintChoices &c) const
+    {
+        const printing::PrintVerdict verdict = printing::checkPrintChoices(
+            c, [&](qint64 from, qint64 to) { return ledger::printedInRange(*m_connection, kMtn, from, to); });
+        if (!verdict.accepted())
+            return std::nullopt;
+        printing::VoucherJob job;
+        job.paperType = c.paperType;
+        job.network = kMtn;
+        job.printMode = verdict.scope ? printing::kModeRange : printing::kModeAll;
+        job.selection = ledger::selectUnused(*m_connection, printing::voucherTable(c.paperType), kMtn, verdict.scope);
+        if (job.selection.vouchers.isEmpty())
+            return std::nullopt;
+        return job;
+    }
+
+    db::Connection &connection() const { return *m_connection; }
+
+private:
+    db::ConnectionPtr m_connection;
+    QString m_from = QStringLiteral("1");
+    QString m_to = QStringLiteral("10");
+    double m_highest = 0;
+    double m_highestPrinted = 0;
+    qint64 m_left = 0;
+    bool m_allOffered = true;
+};
+
+} // namespace
+
+TEST(PrintWindowModel, OutOfOrderRangesThroughTheWindowsRulesLeaveNoVoucherStranded)
+{
+    const QStringList papers = printing::paperTypes();
+    // One database for every run: each run loads a batch of its own and
+    // makes the one before it older, as a new load does.
+    TempAppFolder folder;
+    PrintWindowModel window(folder);
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const int total = 6 + int(random() % 9);
+        {
+            db::Transaction transaction(window.connection());
+            ledger::markOlder(window.connection(), kMtn);
+            transaction.commit();
+        }
+        insertVoucherBatch(folder, kMtn, QStringLiteral("S%1").arg(seed), 1, total);
+        QSet<qint64> printed;
+        QStringList story;
+        auto run = [&](const printing::VoucherJob &job) {
+            const QList<qint64> shown = numbersOf(job.selection.vouchers);
+            story << QStringLiteral("%1 %2-%3 on %4")
+                         .arg(job.printMode)
+                         .arg(shown.first())
+                         .arg(shown.last())
+                         .arg(job.paperType);
+            for (qint64 n : shown) {
+                ASSERT_FALSE(printed.contains(n)) << "voucher " << n << " printed twice: "
+                                                  << story.join(QStringLiteral("; ")).toStdString();
+                printed.insert(n);
+            }
+            printing::WriteJobMarks(window.connection(), job, QStringLiteral("op"));
+        };
+
+        // Short ranges out of number order, pairs mostly, as the window lets
+        // them through.
+        for (int step = 0; step < 6; ++step) {
+            window.activate(random() % 2 == 0);
+            const QString paper = papers.at(int(random() % papers.size()));
+            const qint64 from = 1 + qint64(random() % total);
+            const ledger::NumberRange typed{from, from + (random() % 4 == 0 ? qint64(random() % 4) : 1)};
+            if (const auto job = window.print(window.choices(paper, false, typed)))
+                run(*job);
+        }
+
+        // Then whatever the window allows, until nothing is left.
+        while (printed.size() < total) {
+            window.activate(true);
+            struct Candidate {
+                QString paper;
+                bool all;
+                std::optional<ledger::NumberRange> typed;
+            };
+            // PRINT ALL where the window offers it (ticked by hand, or by the
+            // 33/page and 52/page choices), and every range on every paper,
+            // each in a random order; the first job the window lets through
+            // prints.
+            QVector<Candidate> all;
+            QVector<Candidate> ranges;
+            for (const QString &paper : papers) {
+                if (paper == printing::kPlain33 || paper == printing::kPlain52)
+                    all.append({paper, false, std::nullopt});
+                if (window.allOffered())
+                    all.append({paper, true, std::nullopt});
+                for (qint64 from = 1; from <= total; ++from)
+                    for (qint64 to = from; to <= total; ++to)
+                        ranges.append({paper, false, ledger::NumberRange{from, to}});
+            }
+            std::shuffle(all.begin(), all.end(), random);
+            std::shuffle(ranges.begin(), ranges.end(), random);
+            QVector<Candidate> candidates = random() % 2 == 0 ? all + ranges : ranges + all;
+            std::optional<printing::VoucherJob> job;
+            for (const Candidate &c : candidates)
+                if ((job = window.print(window.choices(c.paper, c.all, c.typed))))
+                    break;
+            ASSERT_TRUE(job) << "no job prints the vouchers left after: "
+                             << story.join(QStringLiteral("; ")).toStdString();
+            run(*job);
+        }
+        EXPECT_EQ(ledger::latestFigures(window.connection(), kMtn).printed, total);
+        EXPECT_EQ(ledger::unprintedCountOfAllLoads(window.connection(), kMtn), 0);
     }
 }

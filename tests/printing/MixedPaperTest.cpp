@@ -208,3 +208,39 @@ TEST_F(MixedPaper, CountsFollowPrintingOutOfNumberOrder)
     EXPECT_EQ(text("Text3"), S("688"));
     EXPECT_EQ(text("TextF"), S("9"));
 }
+
+TEST_F(MixedPaper, VouchersLeftBetweenRangesPrintedOutOfOrderPrintWithPrintAll)
+{
+    // 2-3 and 5-6 printed leave 1 and 4: on 10/page PRINT ALL is ticked by
+    // hand, on 52/page the paper's choice ticks it.
+    const struct {
+        const char *network;
+        QString paper;
+    } cases[] = {{"MTN", S("Plain Paper (10/page)")}, {"GLO", printing::kPlain52}};
+    for (const auto &c : cases) {
+        const QString network = S(c.network);
+        SCOPED_TRACE(c.paper.toStdString());
+        insertBatch(folder, network, S("S1") + network, 1, 6);
+        print(network, S("Plain Paper (10/page)"), 2, 3);
+        print(network, S("Plain Paper (10/page)"), 5, 6);
+        shown.clear();
+        EXPECT_EQ(unprinted(network), 2);
+
+        open(network);
+        EXPECT_EQ(text("Text3"), S("2"));
+        auto *all = control<QCheckBox>("Check1");
+        EXPECT_TRUE(all->isEnabled());
+        services.messages.clear();
+        choosePaper(c.paper);
+        if (!all->isChecked())
+            QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(6, all->height() / 2));
+        ASSERT_TRUE(all->isChecked());
+        const int before = int(jobs.size());
+        QTest::mouseClick(control<gxbutton>("gxbutton1"), Qt::LeftButton);
+        ASSERT_EQ(jobs.size(), before + 1) << services.messages.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(jobs.last(), (QList<qint64>{1, 4}));
+        EXPECT_EQ(unprinted(network), 0);
+        EXPECT_EQ(printed(network), 6);
+        EXPECT_FALSE(ledger::hasUnused(*folder.connect(), network));
+    }
+}
