@@ -916,31 +916,35 @@ std::vector<Look> looksOf(int style)
     return looks;
 }
 
-// The palette's BackColor of a style and scheme, and its ShowFocusRect.
+// The palette's BackColor of a style and scheme (-1 where the palette
+// keeps the colour that was there).
 OleColor paletteBackColor(int style, int scheme)
 {
+    const bool listed = scheme >= 0 && scheme <= 2;
     switch (style) {
     case 2: {
         const OleColor b[3] = {0xE7EBEC, 0xDBEEF3, 0xFCF1F0};
-        return b[scheme];
+        return listed ? b[scheme] : -1;
     }
     case 3: {
         const OleColor b[3] = {0xFDECE0, 0xDEEDE8, 0xE3E3E3};
-        return b[scheme];
+        return listed ? b[scheme] : -1;
     }
     case 5: {
         const OleColor b[3] = {0xFCE1CA, 0xBAD6D4, 0xE0C4C6};
-        return b[scheme];
+        return listed ? b[scheme] : -1;
     }
     case 8: case 10: {
         const OleColor b[3] = {0xFFD1AD, 0xBAD6D4, 0xE3DFE0};
-        return b[scheme];
+        return listed ? b[scheme] : -1;
     }
     case 9: {
         const OleColor b[3] = {0xFFD1AD, 0xBAD6D4, 0xE1D6D5};
-        return b[scheme];
+        return listed ? b[scheme] : -1;
     }
-    default:
+    case 13:
+        return -1;
+    default: // the system face colour whatever the scheme
         return btnFace();
     }
 }
@@ -950,38 +954,40 @@ bool paletteFocusRect(int style)
     return style == 0 || style == 1 || style == 9;
 }
 
-// Colours set by hand (scheme 3): one near white and one with a channel
-// near each end, so that the shifts meet their limits.
-const OleColor customColors[] = {0xFAFDF7, 0x10F080};
+// Colours other than the palette's: set by hand (scheme 3), or stored
+// with a scheme and read back as stored, which never applies the palette.
+// One near white and one with a channel near each end, so that the shifts
+// meet their limits.
+const OleColor otherColors[] = {0xFAFDF7, 0x10F080};
 
 const int sizes[][2] = {{80, 24}, {61, 41}, {17, 9}};
 
-void checkStyle(int style, std::initializer_list<int> paletteSchemes, std::initializer_list<int> otherSchemes = {})
+// Every look of a style on each scheme, with the palette's colour and with
+// the other colours.
+void checkStyle(int style, std::initializer_list<int> schemes)
 {
     std::vector<std::pair<int, OleColor>> colourings;
-    for (int scheme : paletteSchemes)
-        colourings.emplace_back(scheme, paletteBackColor(style, scheme));
-    for (int scheme : otherSchemes)
-        for (OleColor custom : customColors)
-            colourings.emplace_back(scheme, custom);
-    int faces = 0;
+    for (int scheme : schemes) {
+        if (paletteBackColor(style, scheme) >= 0)
+            colourings.emplace_back(scheme, paletteBackColor(style, scheme));
+        for (OleColor other : otherColors)
+            colourings.emplace_back(scheme, other);
+    }
     for (const auto &[scheme, B] : colourings)
         for (const Look &look : looksOf(style))
             for (const auto &size : sizes) {
                 Face f{style, scheme, B, look.focusRect < 0 ? paletteFocusRect(style) : look.focusRect == 1, look,
                        size[0], size[1]};
                 expectSameFace(f);
-                ++faces;
             }
-    EXPECT_GT(faces, 0);
 }
 
 } // namespace
 
 TEST(GxFaceImage, Style2OnEachScheme)
 {
-    // Schemes 3 and 7 keep a colour set by hand; 7 is drawn as any other value.
-    checkStyle(2, {0, 1, 2}, {3, 7});
+    // Scheme 7 is drawn as any value the palette does not list.
+    checkStyle(2, {0, 1, 2, 3, 7});
 }
 
 TEST(GxFaceImage, Style13WithoutAThemeIsStyle2)
@@ -994,46 +1000,46 @@ TEST(GxFaceImage, Style13WithoutAThemeIsStyle2)
 
 TEST(GxFaceImage, Style3OnEachScheme)
 {
-    checkStyle(3, {0, 1, 2}, {3});
+    checkStyle(3, {0, 1, 2, 3});
 }
 
 TEST(GxFaceImage, Style9OnEachScheme)
 {
-    checkStyle(9, {0, 1, 2}, {3});
+    checkStyle(9, {0, 1, 2, 3});
 }
 
 TEST(GxFaceImage, Style4OnEachScheme)
 {
-    // The system face colour on every scheme; scheme 3 takes its shades
-    // from BackColor, scheme 5 (no palette) from black.
-    checkStyle(4, {0, 1, 2, 3, 5}, {3});
+    // Scheme 3 takes its shades from BackColor, scheme 5 (no palette) from
+    // black.
+    checkStyle(4, {0, 1, 2, 3, 5});
 }
 
 TEST(GxFaceImage, Style5OnEachScheme)
 {
-    checkStyle(5, {0, 1, 2}, {3});
+    checkStyle(5, {0, 1, 2, 3});
 }
 
 TEST(GxFaceImage, Styles6And7)
 {
-    checkStyle(6, {0}, {3});
-    checkStyle(7, {0}, {3});
+    checkStyle(6, {0, 3});
+    checkStyle(7, {0, 3});
 }
 
 TEST(GxFaceImage, Style8OnEachScheme)
 {
-    checkStyle(8, {0, 1, 2}, {3});
+    checkStyle(8, {0, 1, 2, 3});
 }
 
 TEST(GxFaceImage, Style10OnEachScheme)
 {
-    checkStyle(10, {0, 1, 2}, {3});
+    checkStyle(10, {0, 1, 2, 3});
 }
 
 TEST(GxFaceImage, ClassicStyles)
 {
     for (int style : {0, 1, 11, 12})
-        checkStyle(style, {0}, {3});
+        checkStyle(style, {0, 3});
 }
 
 // The model itself, on values worked out by hand from the rules, so that a
