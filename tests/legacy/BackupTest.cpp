@@ -196,7 +196,7 @@ TYPED_TEST(LoadWindowBackup, BacksUpThenRefusesTheSameFolderAgain)
     EXPECT_EQ(this->fl()->frameCount(), 24);
     // The timer ends the animation; no load took place, so none is reported.
     this->timer()->setInterval(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !this->timer()->isActive(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !this->timer()->isActive(); }, testing_support::kPatience));
     EXPECT_FALSE(this->fl()->isPlaying());
     EXPECT_TRUE(this->services.messages.shown.isEmpty());
 

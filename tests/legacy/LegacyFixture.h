@@ -83,7 +83,7 @@ protected:
     {
         QTimer::singleShot(0, [action] {
             QWidget *modal = nullptr;
-            (void)QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, 3000);
+            (void)QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, testing_support::kPatience);
             ASSERT_NE(modal, nullptr);
             action(modal);
         });

@@ -27,7 +27,7 @@ void closeNextModal(QString *name, const char *button)
 {
     QTimer::singleShot(0, [name, button] {
         QWidget *modal = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, testing_support::kPatience));
         *name = modal->objectName();
         QWidget *close = modal->findChild<QWidget *>(QString::fromLatin1(button));
         ASSERT_NE(close, nullptr) << button;

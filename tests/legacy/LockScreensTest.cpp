@@ -226,7 +226,7 @@ TEST_F(Frmcopy, PlaysCentredOnTheMenuWindowThenShowsIt)
     window.Timer1_Timer();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(frmmenu::instance().isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([] { return !frmcopy::isLoaded(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !frmcopy::isLoaded(); }, testing_support::kPatience));
     EXPECT_TRUE(services.messages.shown.isEmpty());
 }
 

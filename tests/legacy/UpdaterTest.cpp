@@ -188,8 +188,9 @@ TEST_F(UpdaterWindow, FailedRunStopsRestoresAndReportsOnce)
     EXPECT_TRUE(process()->Enabled());
     EXPECT_EQ(bar()->value(), 0);
     EXPECT_EQ(testing_support::readBytes(updater::targetPath()), QByteArray("old program"));
-    // Waiting on changes nothing more.
-    QTest::qWait(300);
+    // Waiting on changes nothing more: past the timer's next tick, had it
+    // gone on.
+    ASSERT_TRUE(testing_support::runTimersDueWithin(timer()->interval()));
     EXPECT_EQ(services.messages.shown.size(), 1);
 }
 

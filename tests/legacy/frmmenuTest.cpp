@@ -64,10 +64,10 @@ TEST_F(Frmmenu, ClockShowsTheTimeEveryTenthOfASecondUnseen)
     EXPECT_TRUE(clock->isActive());
     EXPECT_EQ(clock->interval(), 100);
     QLabel *time = child<QLabel>(&menu(), "Label5");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !time->text().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !time->text().isEmpty(); }, testing_support::kPatience));
     EXPECT_EQ(time->text(), S("2:05:09 PM"));
     services.clock.current = services.clock.current.addSecs(3600);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return time->text() == S("3:05:09 PM"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return time->text() == S("3:05:09 PM"); }, testing_support::kPatience));
     EXPECT_FALSE(menu().isVisible());
 }
 

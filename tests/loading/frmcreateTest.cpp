@@ -439,7 +439,8 @@ TEST_F(Frmcreate, AfterTheReportOnlyRefreshAllowsANewLoad)
     EXPECT_FALSE(timer()->isActive());
     EXPECT_TRUE(fl()->isHidden());
     const int reports = int(services.messages.shown.size());
-    QTest::qWait(20);
+    // Past the next tick of the load timer, had it gone on.
+    ASSERT_TRUE(testing_support::runTimersDueWithin(timer()->interval()));
     EXPECT_EQ(services.messages.shown.size(), reports); // once per load
 
     services.messages.clear();

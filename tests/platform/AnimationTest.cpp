@@ -2,6 +2,7 @@
 // the frames at the clip's rate while playing, and refuses a bad file.
 #include "Animation.h"
 #include "AviWriter.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -60,17 +61,18 @@ TEST_F(AnimationTest, PlayAdvancesAndLoops)
     ASSERT_TRUE(animation.open(clip));
     animation.play();
     EXPECT_TRUE(animation.isPlaying());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return animation.currentFrame() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return animation.currentFrame() == 2; }, testing_support::kPatience));
     EXPECT_EQ(shownColour(animation), frameColour(2).rgb());
     // After the last frame it starts over.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return animation.currentFrame() == 3; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return animation.currentFrame() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return animation.currentFrame() == 3; }, testing_support::kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return animation.currentFrame() == 0; }, testing_support::kPatience));
     EXPECT_EQ(shownColour(animation), frameColour(0).rgb());
 
     animation.stop();
     EXPECT_FALSE(animation.isPlaying());
     const int stoppedAt = animation.currentFrame();
-    QTest::qWait(100);
+    // Past three frame times: a running animation would have moved on.
+    ASSERT_TRUE(testing_support::runTimersDueWithin(3 * animation.frameInterval()));
     EXPECT_EQ(animation.currentFrame(), stoppedAt);
 
     // Playing again starts from the first frame.

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -678,8 +679,11 @@ TEST_F(Preview, ASheetThatCannotBeReadShowsWhyOnceAndCountsAsNotShown)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !source.reads.isEmpty(); }));
         preview.showPage(3);
+        QSignalSpy failed(preview.sheetView(), &report::SheetView::sheetFailed);
         preview.sheetView()->viewport()->repaint();
-        QTest::qWait(20);
+        EXPECT_GE(failed.count(), 1) << "the paint failed";
+        // The message is told after the paint, by a queued call.
+        QCoreApplication::sendPostedEvents();
         EXPECT_FALSE(preview.sheetShown());
         EXPECT_FALSE(preview.anythingLeft());
         EXPECT_EQ(services.messages.shown.size(), showErrors ? 1 : 0);

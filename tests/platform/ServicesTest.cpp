@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,4 +82,33 @@ TEST(SingleInstance, SecondHolderIsRefused)
     app::SingleInstance nowhere(dir.path() + QStringLiteral("/missing"));
     EXPECT_FALSE(nowhere.anotherIsRunning());
     EXPECT_TRUE(nowhere.error().contains(QStringLiteral("ZavIvi.kemb.lock"))) << nowhere.error().toStdString();
+}
+
+// The tests' wait for "nothing more happens": every timer due within the
+// interval, of either kind, has fired when it returns, and one due later
+// has not.
+TEST(TestSupportWait, TimersDueWithinTheIntervalHaveFired)
+{
+    for (int interval : {0, 1, 20, 150}) {
+        int coarse = 0;
+        int precise = 0;
+        int later = 0;
+        QTimer a;
+        a.setSingleShot(true);
+        QObject::connect(&a, &QTimer::timeout, [&] { ++coarse; });
+        a.start(interval);
+        QTimer b;
+        b.setSingleShot(true);
+        b.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&b, &QTimer::timeout, [&] { ++precise; });
+        b.start(interval);
+        QTimer c;
+        c.setSingleShot(true);
+        QObject::connect(&c, &QTimer::timeout, [&] { ++later; });
+        c.start(interval + 5000);
+        ASSERT_TRUE(testing_support::runTimersDueWithin(interval)) << interval;
+        EXPECT_EQ(coarse, 1) << interval;
+        EXPECT_EQ(precise, 1) << interval;
+        EXPECT_EQ(later, 0) << interval;
+    }
 }

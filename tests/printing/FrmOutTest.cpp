@@ -269,9 +269,13 @@ TEST_F(OutputDialog, MarksThatCannotBeWrittenShowNothing)
     printing::FrmOut dialog(prepare(job));
     dialog.findChild<QRadioButton *>(q("Option1"))->setChecked(true);
     bool previewShown = false;
-    QTimer::singleShot(0, [&] { previewShown = qobject_cast<report::PreviewDialog *>(QApplication::activeModalWidget()); });
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        previewShown = qobject_cast<report::PreviewDialog *>(QApplication::activeModalWidget());
+        looked = true;
+    });
     dialog.ProceedOutput();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looked; }, testing_support::kPatience));
     EXPECT_FALSE(previewShown);
     EXPECT_FALSE(dialog.marked());
     EXPECT_EQ(printedCount(), 0);
@@ -299,11 +303,13 @@ TEST_F(OutputDialog, ALockedDatabaseShowsPrintsAndExportsNothing)
         printing::FrmOut dialog(prepare(makeJob(folder, q("Plain Paper (10/page)"), q("MTN"))));
         dialog.findChild<QRadioButton *>(q(option))->setChecked(true);
         bool previewShown = false;
+        bool looked = false;
         QTimer::singleShot(0, [&] {
             previewShown = qobject_cast<report::PreviewDialog *>(QApplication::activeModalWidget()) != nullptr;
+            looked = true;
         });
         dialog.ProceedOutput();
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return looked; }, testing_support::kPatience));
         EXPECT_FALSE(previewShown);
         EXPECT_FALSE(dialog.marked());
         ASSERT_EQ(services.messages.shown.size(), 1);

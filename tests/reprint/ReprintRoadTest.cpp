@@ -34,7 +34,8 @@ void whenModal(std::function<void(T *)> action)
 {
     QTimer::singleShot(0, [action] {
         T *window = nullptr;
-        if (!QTest::qWaitFor([&] { return (window = qobject_cast<T *>(QApplication::activeModalWidget())); }, 3000)) {
+        if (!QTest::qWaitFor([&] { return (window = qobject_cast<T *>(QApplication::activeModalWidget())); },
+                               testing_support::kPatience)) {
             ADD_FAILURE() << "no modal window of the expected kind";
             return;
         }

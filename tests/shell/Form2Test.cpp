@@ -23,11 +23,12 @@ QStringList visibleItems(QMenu *menu)
 }
 
 // The pop-up menu on screen, closed after noting it (queued before the
-// toolbar click that opens it).
+// toolbar click that opens it). A menu opens within the click, so the note
+// runs inside the menu's own event loop; after a click that opens none it
+// runs at the next turn of the event loop and finds no menu.
 void notePopup(QString *title)
 {
     QTimer::singleShot(0, [title] {
-        (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 300);
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
             *title = menu->objectName();
             menu->close();
@@ -218,7 +219,8 @@ TEST_F(MainWindow, RecountsWhenAWorkingWindowClosesNotAfterAMessage)
     action("cpw")->trigger();
     ASSERT_EQ(services.messages.shown.size(), 1);
     QTimer::singleShot(0, [] {
-        (void)QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; }, 2000);
+        (void)QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; },
+                              testing_support::kPatience);
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->accept();
     });
@@ -269,7 +271,7 @@ public:
         ++count;
         QTimer::singleShot(0, [] {
             (void)QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; },
-                            2000);
+                                  testing_support::kPatience);
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
                 box->accept();
         });
@@ -290,9 +292,11 @@ TEST_F(MainWindow, UnreachableDatabaseGivesOneRoundOfMessages)
     ModalMessages messages;
     svc::setMessages(&messages);
     main.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.count >= 12; }, 5000));
-    // No further round follows the answered messages.
-    EXPECT_FALSE(QTest::qWaitFor([&] { return messages.count > 12; }, 500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.count >= 12; }, testing_support::kPatience));
+    // No further round follows the answered messages: a round starts from a
+    // zero timer, and every one that the last answer set off has run.
+    ASSERT_TRUE(testing_support::runTimersDueWithin(0));
+    EXPECT_EQ(messages.count, 12);
     svc::setMessages(&services.messages);
     EXPECT_EQ(messages.count, 12);
     for (const char *label : {"Label2", "Label25", "Label10", "Label17", "Label8", "Label19", "Label12", "Label15",
@@ -306,7 +310,7 @@ TEST_F(MainWindow, ShellItemsOpenAddressesAndMessages)
     main.show();
     QMenu *download = child<QMenu>(&main, "dpgp");
     QTimer::singleShot(0, [download] {
-        (void)QTest::qWaitFor([download] { return download->isVisible(); }, 1000);
+        (void)QTest::qWaitFor([download] { return download->isVisible(); }, testing_support::kPatience);
         download->close();
     });
     download->exec(main.mapToGlobal(QPoint(10, 10)));
@@ -377,7 +381,8 @@ TEST_F(MainWindow, RecountsWhenALoadingWindowClosesModalOrNot)
     EXPECT_EQ(text(&main, "Label10"), QStringLiteral("0")); // nothing closed yet
     QTest::mouseClick(loading.findChild<QWidget *>(QStringLiteral("gxbutton")), Qt::LeftButton);
     EXPECT_FALSE(frmcreate::isLoaded());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text(&main, "Label10") == QStringLiteral("20"); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(&main, "Label10") == QStringLiteral("20"); },
+                                 testing_support::kPatience))
         << text(&main, "Label10").toStdString();
 }
 

@@ -75,7 +75,7 @@ protected:
     static void whenModal(std::function<void(QWidget *)> action)
     {
         QTimer::singleShot(0, [action] {
-            if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000)) {
+            if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, testing_support::kPatience)) {
                 ADD_FAILURE() << "no modal window opened";
                 return;
             }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTimer>
 
 using testing_support::FakeRegistry;
@@ -135,8 +136,10 @@ TEST_F(ShellTest, AboutBoxHiddenCreditLineAndIdleTimer)
     EXPECT_EQ(timer->interval(), 2000);
     EXPECT_TRUE(timer->isActive());
     services.messages.clear();
+    QSignalSpy ticks(timer, &QTimer::timeout);
     timer->setInterval(1);
-    QTest::qWait(20); // ticks do nothing
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 3; }, testing_support::kPatience));
+    // The ticks did nothing.
     EXPECT_TRUE(services.messages.shown.isEmpty());
     EXPECT_EQ(services.shell.opened.size(), 2);
     EXPECT_TRUE(splash::isLoaded());

@@ -146,7 +146,7 @@ TEST_F(StartupScreen, RealTimerCounts)
 {
     splashh::load();
     splashh &screen = splashh::instance();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.count() >= 3; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.count() >= 3; }, testing_support::kPatience));
     EXPECT_EQ(text(&screen, "Label3"), QString::number(screen.count()));
     screen.Timer4->stop();
 }

@@ -56,13 +56,13 @@ protected:
     {
         bool ran = false;
         QTimer::singleShot(0, [&] {
-            if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000)) {
+            if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, testing_support::kPatience)) {
                 ADD_FAILURE() << "no modal window opened";
                 return;
             }
             // The window may close itself when it activates.
             QPointer<QWidget> window = QApplication::activeModalWidget();
-            (void)QTest::qWaitFor([window] { return !window || window->isActiveWindow(); }, 1000);
+            (void)QTest::qWaitFor([window] { return !window || window->isActiveWindow(); }, testing_support::kPatience);
             QCoreApplication::processEvents();
             action(window.data());
             ran = true;

@@ -11,9 +11,12 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace testing_support {
 
@@ -183,6 +186,17 @@ void insertVoucherBatch(const TempAppFolder &folder, const QString &network, con
     }
     ledger::recountTally(*connection);
     transaction.commit();
+}
+
+bool runTimersDueWithin(int interval)
+{
+    bool reached = false;
+    QTimer sentinel;
+    sentinel.setSingleShot(true);
+    sentinel.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&sentinel, &QTimer::timeout, [&reached] { reached = true; });
+    sentinel.start(std::max(interval, 0) + std::max(interval, 0) / 10 + 1);
+    return QTest::qWaitFor([&reached] { return reached; }, kPatience + interval);
 }
 
 } // namespace testing_support

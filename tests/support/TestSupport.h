@@ -33,6 +33,20 @@ void unloadNow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// How long a test waits for something it expects before it gives up. Waits
+// end as soon as what they wait for holds, so only a failing test waits this
+// long, and a busy machine does not make a good test fail.
+constexpr int kPatience = 30000;
+
+// Runs the event loop until every timer of this thread that falls due within
+// interval milliseconds from now has fired: a precise single-shot timer due
+// after them (the default kind of timer may fire up to 5 % late) has fired,
+// and Qt fires due timers in the order of their deadlines. What such timers
+// do, or would wrongly do, has then happened, however slow the machine. For
+// checks that something does not happen. False when the loop did not get
+// there within kPatience.
+bool runTimersDueWithin(int interval);
+
 // Writes a file whole, making its folder; the test fails when it cannot.
 void writeBytes(const QString &path, const QByteArray &content);
 // A file's bytes, or nothing when it cannot be read.

@@ -515,10 +515,14 @@ TEST(GxButton, OwnTooltipShowsAfterHover)
     EXPECT_EQ(tip->background(), toQColor(systemColor(SysInfoBk)));
     leave(win.ok);
     EXPECT_FALSE(tip->isVisible()) << "leaving hides it";
+    // The next hover builds a new tip and drops the old one. The new one may
+    // well take the old one's address, so the old one is followed by a
+    // guard rather than compared by address.
+    const QPointer<TipWindow> first(tip);
     hover(win.ok);
     TipWindow *second = win.ok->tipWindow();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, tip);
+    EXPECT_TRUE(first.isNull()) << "the old tip is gone";
     askForTip(win.ok);
     EXPECT_EQ(second->background(), QColor(0xFF, 0xFF, 0x00));
     EXPECT_EQ(tipPixel(second, second->bodyRect().center()), QColor(0xFF, 0xFF, 0x00));
@@ -543,15 +547,17 @@ TEST(GxButton, TooltipShowsAfterARestAlsoInAnInactiveWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     hover(win.ok);
     ASSERT_NE(win.ok->tipWindow(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win.ok->tipWindow()->isVisible(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !win.ok->tipWindow()->isVisible(); }, TipWindow::showTime() + 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win.ok->tipWindow()->isVisible(); }, testing_support::kPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !win.ok->tipWindow()->isVisible(); },
+                                TipWindow::showTime() + testing_support::kPatience))
         << "it hides by itself";
 
     // Without a text no tip shows.
     win.cancel->setToolTip_(QString());
     hover(win.cancel);
     ASSERT_NE(win.cancel->tipWindow(), nullptr) << "built all the same";
-    QTest::qWait(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) + 200);
+    // Past the moment a tip with text would have shown.
+    ASSERT_TRUE(testing_support::runTimersDueWithin(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay)));
     EXPECT_FALSE(win.cancel->tipWindow()->isVisible());
 }
 
