@@ -39,20 +39,16 @@ int main(int argc, char **argv)
     auto bareUpdate = [&](const QString &status, const QVariant &printer0, const QVariant &printer1) {
         db::CheckpointLater later(connection);
         db::Transaction transaction(connection);
-        const struct {
-            const char *table;
-            int width;
-        } tables[] = {{"LoadedPin", 2}, {"LoadedPin_Suppl", 3}, {"LoadedPin_Suppl_2", 4}};
-        for (const auto &t : tables) {
+        for (const ledger::Table table : ledger::kTables) {
             QStringList sets;
-            for (int slot = 0; slot < t.width; ++slot) {
+            for (int slot = 0; slot < ledger::slotsOf(table); ++slot) {
                 sets << QStringLiteral("%1 = ?3").arg(ledger::column("pstatus", slot));
                 if (slot < ledger::kSlotsWithPrinter)
                     sets << QStringLiteral("%1 = %2").arg(ledger::column("printedby", slot),
                                                           slot == 0 ? QStringLiteral("?4") : QStringLiteral("?5"));
             }
             connection.execute(QStringLiteral("UPDATE %1 SET %2 WHERE tnetwork = ?1 AND indexrt = ?2")
-                                   .arg(QLatin1String(t.table), sets.join(QStringLiteral(", "))),
+                                   .arg(ledger::tableName(table), sets.join(QStringLiteral(", "))),
                                {QStringLiteral("MTN"), QStringLiteral("B1"), status, printer0, printer1});
         }
         transaction.commit();

@@ -20,8 +20,6 @@ namespace {
 // window's owner (set by the shell).
 std::function<void(QWidget *)> g_importOpener;
 
-const QString kAllPrinted = QStringLiteral("All Loaded vouchers are printed! Consider Re-printing.");
-
 } // namespace
 
 void Form3::setImportOpener(std::function<void(QWidget *)> opener)
@@ -147,7 +145,7 @@ void Form3::Form_Activate()
     if (number(ui->Text3) < 1) {
         ui->TextF->setText(ui->Text1->text());
         ui->Label10->hide();
-        svc::MsgBox(kAllPrinted, svc::Icon::Critical, svc::Buttons::Ok, windowTitle());
+        svc::MsgBox(printing::kAllPrinted, svc::Icon::Critical, svc::Buttons::Ok, windowTitle());
     }
 }
 

@@ -166,7 +166,7 @@ PrintVerdict checkPrintChoices(const PrintChoices &choices,
             return refuse(Refusal::To, quantity.message);
     }
     if (choices.left < 1)
-        return refuse(Refusal::AllPrinted, QStringLiteral("All Loaded vouchers are printed! Consider Re-printing."));
+        return refuse(Refusal::AllPrinted, kAllPrinted);
     PrintVerdict verdict;
     if (range) {
         if (printedInRange(*from, *to))

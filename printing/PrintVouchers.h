@@ -89,6 +89,9 @@ double proposedFrom(double highestPrinted, double highest, qint64 left,
 // only when something is printed.
 bool printAllOffered(double highestPrinted, const std::function<QVariant()> &lowestUnused);
 
+// What the print window says when the latest batch has nothing left.
+inline const QString kAllPrinted = QStringLiteral("All Loaded vouchers are printed! Consider Re-printing.");
+
 // The print window's choices when Print is clicked.
 struct PrintChoices {
     QString paperType;
