@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -197,7 +198,9 @@ bool printedWithin(db::Connection &connection, const QString &network, const QSt
 // range (all when none) in the wanted print state, and adds them to the
 // selection. Rows hold consecutive numbers, so a row with a voucher from..to
 // starts between from - (slots - 1) and to; a row whose first slot a flush
-// emptied starts at 0.
+// emptied starts at 0. Whatever the rows hold, the selection names each row
+// and each voucher number of the batch once: a number that a second slot
+// holds again (rows written by other means than a load) is not shown there.
 void selectBatch(db::Connection &connection, Selection &selection, const QString &network, const QString &batch,
                  const QString &status, std::optional<NumberRange> range)
 {
@@ -212,39 +215,55 @@ void selectBatch(db::Connection &connection, Selection &selection, const QString
         sql = selectWithin(selection.table, columns);
         params << range->from << range->to;
     }
+    // A row with the numbers of its slots in the wanted state (0 elsewhere),
+    // ordered by the lowest of them.
     struct Found {
-        qint64 key;
-        SheetRow row;
+        qint64 key = 0;
+        qint64 rowid = 0;
+        qint64 numbers[4] = {0, 0, 0, 0};
     };
     QVector<Found> found;
-    QVector<qint64> numbers;
     db::Cursor cursor(connection, sql, params);
     while (cursor.next()) {
-        SheetRow row{cursor.integer(0), 0};
-        qint64 key = 0;
+        Found row;
+        row.rowid = cursor.integer(0);
         for (int slot = 0; slot < slotCount; ++slot) {
             const qint64 number = cursor.integer(1 + slot * 2);
             if (number <= 0 || !isStatus(cursor.text(2 + slot * 2), status))
                 continue;
             if (range && (number < range->from || number > range->to))
                 continue;
-            row.shown |= quint8(1u << slot);
-            numbers.append(number);
-            if (key == 0)
-                key = number;
+            row.numbers[slot] = number;
+            if (row.key == 0 || number < row.key)
+                row.key = number;
         }
-        if (row.shown)
-            found.append({key, row});
+        if (row.key > 0)
+            found.append(row);
     }
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
-        return a.key != b.key ? a.key < b.key : a.row.rowid < b.row.rowid;
+        return a.key != b.key ? a.key < b.key : a.rowid < b.rowid;
     });
-    // Each row once: a sheet shows a row a single time.
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const Found &a, const Found &b) { return a.row.rowid == b.row.rowid; }),
-                found.end());
-    for (const Found &f : std::as_const(found))
-        selection.rows.append(f.row);
+    QSet<qint64> rows;
+    QSet<qint64> shown;
+    QVector<qint64> numbers;
+    for (const Found &f : std::as_const(found)) {
+        // A sheet shows a row a single time, and a voucher on one row only.
+        if (rows.contains(f.rowid))
+            continue;
+        SheetRow row{f.rowid, 0};
+        for (int slot = 0; slot < slotCount; ++slot) {
+            const qint64 number = f.numbers[slot];
+            if (number == 0 || shown.contains(number))
+                continue;
+            shown.insert(number);
+            numbers.append(number);
+            row.shown |= quint8(1u << slot);
+        }
+        if (!row.shown)
+            continue;
+        rows.insert(f.rowid);
+        selection.rows.append(row);
+    }
     if (!numbers.isEmpty())
         selection.vouchers.add(network, batch, numbers);
 }
@@ -813,9 +832,14 @@ Selection selectUnused(db::Connection &connection, Table table, const QString &n
 {
     Selection selection;
     selection.table = table;
+    // A batch can have tally rows of several load states (rows written by
+    // hand or by an older program): each batch is selected once.
+    QStringList batches;
     for (const BatchTally &t : tallies(connection, network))
-        if (t.unused > 0)
-            selectBatch(connection, selection, network, t.batch, kUnused, range);
+        if (t.unused > 0 && !batches.contains(t.batch, Qt::CaseInsensitive))
+            batches << t.batch;
+    for (const QString &batch : std::as_const(batches))
+        selectBatch(connection, selection, network, batch, kUnused, range);
     return selection;
 }
 
@@ -977,6 +1001,11 @@ qint64 flush(db::Connection &connection, const QString &status, const FlushScope
 
 void recountTally(db::Connection &connection)
 {
+    // The two statements belong together: the caller's transaction, or one
+    // of its own.
+    std::optional<db::Transaction> own;
+    if (!connection.inTransaction())
+        own.emplace(connection);
     connection.execute(QStringLiteral("DELETE FROM VoucherTally"));
     // Each slot of LoadedPin that holds a voucher, as (network, batch, load
     // state, status, number); statuses compare without letter case.
@@ -992,6 +1021,8 @@ void recountTally(db::Connection &connection)
                        " FROM (%1) GROUP BY net, batch, ls HAVING sum(st = ?1) + sum(st = ?2) > 0")
             .arg(slotParts.join(QStringLiteral(" UNION ALL "))),
         {kUnused, kPrinted});
+    if (own)
+        own->commit();
 }
 
 bool pinRegistered(db::Connection &connection, const QString &network, const QByteArray &key)

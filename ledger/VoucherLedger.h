@@ -143,7 +143,8 @@ struct NumberRange {
 };
 
 // The unprinted vouchers of the network (every batch), or those numbered
-// within range, as the rows of table show them. Throws db::DbError.
+// within range, as the rows of table show them: each batch once, each row
+// and each voucher once. Throws db::DbError.
 Selection selectUnused(db::Connection &connection, Table table, const QString &network,
                        std::optional<NumberRange> range = std::nullopt);
 // The printed vouchers of one batch of the network, or those numbered within
@@ -219,7 +220,8 @@ qint64 flush(db::Connection &connection, const QString &status, const FlushScope
 // Counts every voucher of LoadedPin anew into the tally: what a database of
 // an earlier version gets when it is brought up to date, and what brings the
 // tally in step after rows were written by other means than the ledger (the
-// tests' fixtures). Throws db::DbError.
+// tests' fixtures). Runs in the caller's transaction when one is open, in
+// one of its own otherwise. Throws db::DbError; the tally is as it was then.
 void recountTally(db::Connection &connection);
 
 // ---- PIN register -------------------------------------------------------

@@ -119,11 +119,15 @@ void upgrade(db::Connection &connection)
     // versions would count every write a second time.
     for (const char *trigger : kTallyTriggers)
         connection.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(trigger)));
-    if (from < kTallyKeptByLedgerFrom) {
-        // The tally is made anew from the vouchers; the register keeps what
-        // it holds (PINs of flushed printed stock are only there).
+    // The tally of an earlier version is made anew from the vouchers; the
+    // register keeps what it holds (PINs of flushed printed stock are only
+    // there).
+    if (from < kTallyKeptByLedgerFrom)
         connection.execute(QStringLiteral("DROP TABLE IF EXISTS VoucherTally"));
-        connection.executeScript(ledger);
+    // Every version gets the current indexes, tables and register: an old
+    // index dropped above may carry the name of a current one.
+    connection.executeScript(ledger);
+    if (from < kTallyKeptByLedgerFrom) {
         bringSlotsInStep(connection);
         ledger::recountTally(connection);
         fillRegister(connection);

@@ -20,10 +20,11 @@ QString ledgerSql();
 // The database's user_version. Throws db::DbError.
 int version(db::Connection &connection);
 
-// Brings a database of an earlier version up to date in one transaction:
-// the tally's triggers of earlier versions go (the ledger keeps the tally
-// itself). A database older than version 5 also has its old status indexes
-// give way to the ledger's indexes, its tally made anew from LoadedPin,
+// Brings a database of an earlier version up to date in one transaction, to
+// the schema of a new database: the tally's triggers and the indexes of
+// earlier versions go (the ledger keeps the tally itself), and every index,
+// table and register of the ledger is made where missing. A database older
+// than version 5 also has its tally made anew from LoadedPin,
 // every stored PIN registered (the register's earlier keys stay), and the
 // statuses of LoadedPin_Suppl and LoadedPin_Suppl_2 brought in step with
 // LoadedPin voucher by voucher. A current database is left alone. Throws

@@ -4,7 +4,45 @@
 #include "VoucherSchema.h"
 #include "VoucherStore.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <unordered_set>
+
 namespace loading {
+
+namespace {
+
+// The PIN keys of the records a LOAD RANGE pass counts but does not store
+// (those outside From..To): a later copy of one of them is rejected as it
+// would be in a LOAD ALL pass, where the first copy is stored and
+// registered, so that both passes number a file's vouchers alike.
+class PassKeys {
+public:
+    void insert(const QByteArray &key) { m_keys.insert(toKey(key)); }
+    bool contains(const QByteArray &key) const { return m_keys.count(toKey(key)) > 0; }
+
+private:
+    using Key = std::array<char, 16>;
+    struct Hash {
+        size_t operator()(const Key &key) const
+        {
+            // The keys are keyed hashes already: their first bytes serve.
+            size_t h = 0;
+            std::memcpy(&h, key.data(), sizeof h);
+            return h;
+        }
+    };
+    static Key toKey(const QByteArray &key)
+    {
+        Key k{};
+        std::memcpy(k.data(), key.constData(), size_t(std::min<qsizetype>(key.size(), qsizetype(k.size()))));
+        return k;
+    }
+    std::unordered_set<Key, Hash> m_keys;
+};
+
+} // namespace
 
 std::optional<Refusal> checkEntries(const LoadEntries &e, const QString &windowCaption)
 {
@@ -67,6 +105,7 @@ PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const 
                                                                        : ledger::PassTables::All,
                                      values);
         const bool items = readsItems(request.network);
+        PassKeys unstored;
         while (!reader.atEnd()) {
             const QString raw = items ? reader.readItem() : reader.readLine();
             if (reader.lastOversize())
@@ -77,15 +116,19 @@ PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const 
             // A PIN the network has stored before, in any batch, is never
             // stored again: loading one file twice would let each PIN be
             // sold twice.
+            // Within one file the same holds: a second copy of a PIN is
+            // rejected whether or not its first copy lies in the range.
             const QByteArray key = schema::pinKey(record->pin);
-            if (writer.isRegistered(key)) {
+            if (writer.isRegistered(key) || unstored.contains(key)) {
                 ++result.duplicates; // rejected: takes no voucher number
                 continue;
             }
             const qint64 number = ++result.accepted;
             result.lastDenom = record->denom;
-            if (request.pass == Pass::Range && (number < request.from || number > request.to))
+            if (request.pass == Pass::Range && (number < request.from || number > request.to)) {
+                unstored.insert(key);
                 continue;
+            }
             writer.store(number, {record->pin, record->serial, record->denom}, key);
             ++result.stored;
             if (request.progress)

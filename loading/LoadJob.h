@@ -81,8 +81,9 @@ struct PassResult {
 // One load pass over an opened file: marks the network's earlier LoadedPin
 // rows "Older" and stores every accepted record (LOAD ALL) or those numbered
 // from..to (LOAD RANGE) in the window's tables, all in one transaction. A
-// record whose PIN the network has stored before (in the register) is
-// rejected and counted in duplicates. A pass that stores nothing, or in
+// record whose PIN the network has stored before (in the register), or
+// that an earlier record of the file held, is rejected and counted in
+// duplicates: it takes no number, so both passes number a file alike. A pass that stores nothing, or in
 // which a read or write fails, is rolled back whole.
 PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const PassRequest &request);
 

@@ -1,8 +1,9 @@
 -- The voucher ledger's part of the database: indexes of the voucher tables,
 -- the per-batch tally of vouchers, and the PIN register. A new database runs
--- it after schema.sql; a database older than version 5 runs it when it is
--- brought up to date, after its tally and triggers were dropped (the PIN
--- register and the data stay).
+-- it after schema.sql; a database of an earlier version runs it when it is
+-- brought up to date, after its old indexes and triggers were dropped (and,
+-- older than version 5, its tally), so that it ends with the schema of a new
+-- one. The PIN register and the data stay.
 
 -- Rows of a batch by voucher number: the print, re-print and flush
 -- selections and the printed marks find a batch's rows by the number of
@@ -21,7 +22,7 @@ CREATE INDEX IF NOT EXISTS ix_loadedpin_batch ON LoadedPin (indexrt);
 -- only while printed is above 0; hiknown is 0 when a voucher that held the
 -- highest printed number stopped being printed, until the number is read
 -- again from the vouchers.
-CREATE TABLE VoucherTally (
+CREATE TABLE IF NOT EXISTS VoucherTally (
     tnetwork TEXT COLLATE NOCASE NOT NULL,
     indexrt TEXT COLLATE NOCASE NOT NULL,
     lstatus TEXT COLLATE NOCASE NOT NULL,

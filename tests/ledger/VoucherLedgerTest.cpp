@@ -4,6 +4,11 @@
 #include "VoucherLedger.h"
 #include "VoucherSchema.h"
 
+#include <QFile>
+#include <QSet>
+
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using testing_support::TempAppFolder;
@@ -316,4 +321,155 @@ TEST(VoucherLedger, StatusWordsCountInAnyLetterCase)
     EXPECT_EQ(ledger::unprintedCount(*connection, S("mtn")), 1);
     EXPECT_EQ(ledger::printedCount(*connection, S("MTN")), 1);
     EXPECT_EQ(ledger::latestFigures(*connection, S("MTN")).highestPrinted.toInt(), 2);
+}
+
+namespace {
+
+// The schema of a database as sqlite_master holds it: every table, index
+// and trigger with its statement, blanks folded, a line each.
+std::string schemaOf(db::Connection &connection)
+{
+    QStringList schema;
+    const auto rows = connection.query(S("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"));
+    for (const auto &row : rows.rows)
+        schema << QStringLiteral("%1 %2 on %3: %4")
+                      .arg(row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
+                           row.at(3).toString().simplified());
+    return schema.join(QLatin1Char('\n')).toStdString();
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+// Databases as each earlier version of the program made them (their schema
+// scripts are kept beside this test), with vouchers loaded, some printed,
+// brought up to date: the same tables, columns, indexes and nothing more as
+// a new database, and the ledger works on them.
+TEST(VoucherSchema, EveryEarlierVersionUpgradesToTheSchemaOfANewDatabase)
+{
+    TempAppFolder folder;
+    const std::string expected = schemaOf(*folder.connect());
+    const QString earlier = QStringLiteral(EARLIER_SCHEMAS);
+    const QString tables = fileText(earlier + S("/tables.sql"));
+    for (const char *name : {"version-0", "version-2-first", "version-2-second", "version-2-last", "version-3",
+                             "version-4", "version-5"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.file(QLatin1String(name) + S(".kemb"));
+        {
+            db::Connection old;
+            old.create(path, app::databasePassword());
+            old.executeScript(tables + QLatin1Char('\n') + fileText(earlier + QLatin1Char('/') + QLatin1String(name) + S(".sql")));
+            db::Transaction transaction(old);
+            testing_support::insertVoucherRows(old, S("MTN"), S("B1"), 1, 9, S("Older"));
+            testing_support::insertVoucherRows(old, S("MTN"), S("B2"), 1, 7);
+            for (const char *table : {"LoadedPin", "LoadedPin_Suppl", "LoadedPin_Suppl_2"})
+                old.execute(QStringLiteral("UPDATE %1 SET pstatus='Printed', printedby='Ada' WHERE indexrt='B2' AND counta=1")
+                                .arg(QLatin1String(table)));
+            // Versions with a register registered each PIN they loaded.
+            if (!old.scalar(S("SELECT 1 FROM sqlite_master WHERE name = 'PinRegister'")).isNull())
+                for (const auto &[batch, last] : {std::pair{"B1", 9}, std::pair{"B2", 7}})
+                    for (int n = 1; n <= last; ++n)
+                        old.execute(S("INSERT INTO PinRegister (tnetwork, pinkey) VALUES ('MTN', ?)"),
+                                    {schema::pinKey(QStringLiteral("PIN-%1-%2").arg(QLatin1String(batch)).arg(n))});
+            transaction.commit();
+            ASSERT_LT(schema::version(old), schema::kVersion);
+        }
+        db::Connection connection;
+        connection.open(path, app::databasePassword());
+        schema::upgrade(connection);
+        EXPECT_EQ(schema::version(connection), schema::kVersion);
+        EXPECT_EQ(schemaOf(connection), expected);
+
+        // The ledger on the upgraded database: counts, a load's register,
+        // marks and a flush.
+        EXPECT_EQ(ledger::unprintedCount(connection, S("MTN")), 6);
+        EXPECT_EQ(ledger::printedCount(connection, S("MTN")), 1);
+        EXPECT_TRUE(ledger::pinRegistered(connection, S("MTN"), schema::pinKey(S("PIN-B2-7"))));
+        const ledger::Selection selection = ledger::selectUnused(connection, ledger::Table::Suppl2, S("MTN"));
+        EXPECT_EQ(selection.vouchers.count(), 9 + 6);
+        ledger::markPrinted(connection, setOf(S("MTN"), S("B2"), {2, 3}), S("Ada"));
+        EXPECT_EQ(ledger::batchFigures(connection, S("MTN"), S("B2")).highestPrinted.toInt(), 3);
+        EXPECT_EQ(ledger::flush(connection, ledger::kUnused, ledger::FlushScope::everything()), 9 + 4);
+        EXPECT_EQ(ledger::unprintedCount(connection, S("MTN")), 0);
+        EXPECT_EQ(ledger::printedCount(connection, S("MTN")), 3);
+    }
+}
+
+// Rows of one batch in two load states (written by hand or by an older
+// program), and a voucher number that two rows hold: the selection names
+// every row and every voucher once, and marks that would meet a voucher
+// twice are refused.
+TEST(VoucherLedger, SelectionsNameEachVoucherOnceWhateverTheRowsHold)
+{
+    TempAppFolder folder;
+    insertBatch(folder, S("MTN"), S("B1"), 1, 12);
+    for (const char *table : {"LoadedPin", "LoadedPin_Suppl", "LoadedPin_Suppl_2"})
+        folder.exec(QStringLiteral("UPDATE %1 SET lstatus = NULL WHERE counta IN (5, 6, 7, 9)").arg(QLatin1String(table)));
+    auto connection = folder.connect();
+    ASSERT_EQ(folder.scalar(S("SELECT count(*) FROM VoucherTally WHERE indexrt = 'B1'")).toInt(), 2);
+
+    for (const ledger::Table table : ledger::kTables) {
+        for (const std::optional<ledger::NumberRange> &range :
+             {std::optional<ledger::NumberRange>(), std::optional<ledger::NumberRange>({2, 11})}) {
+            SCOPED_TRACE((ledger::tableName(table) + (range ? S(" 2-11") : S(" all"))).toStdString());
+            const ledger::Selection selection = ledger::selectUnused(*connection, table, S("MTN"), range);
+            const qint64 wanted = range ? 10 : 12;
+            EXPECT_EQ(selection.vouchers.count(), wanted);
+            QSet<qint64> rows;
+            qint64 shownSlots = 0;
+            for (const ledger::SheetRow &row : selection.rows) {
+                EXPECT_FALSE(rows.contains(row.rowid)) << row.rowid;
+                rows.insert(row.rowid);
+                for (int slot = 0; slot < ledger::slotsOf(table); ++slot)
+                    shownSlots += (row.shown >> slot) & 1;
+            }
+            EXPECT_EQ(shownSlots, wanted);
+        }
+    }
+    const ledger::Selection all = ledger::selectUnused(*connection, ledger::Table::LoadedPin, S("MTN"));
+    ledger::markPrinted(*connection, all.vouchers, S("Ada"));
+    EXPECT_EQ(folder.scalar(S("SELECT sum(printed) FROM VoucherTally WHERE tnetwork = 'MTN'")).toInt(), 12);
+    EXPECT_FALSE(ledger::hasUnused(*connection, S("MTN")));
+
+    // A second row that holds vouchers 3 and 4 again.
+    insertBatch(folder, S("GLO"), S("G1"), 1, 6);
+    folder.exec(S("INSERT INTO LoadedPin (tnetwork, indexrt, lstatus, counta, pstatus, RPin, counta1, pstatus1, RPin1)"
+                  " VALUES ('GLO', 'G1', 'Latest', 3, 'Unused', 'X3', 4, 'Unused', 'X4')"));
+    const ledger::Selection twice = ledger::selectUnused(*connection, ledger::Table::LoadedPin, S("GLO"));
+    EXPECT_EQ(twice.vouchers.count(), 6);
+    qint64 shown = 0;
+    for (const ledger::SheetRow &row : twice.rows)
+        shown += (row.shown & 1) + ((row.shown >> 1) & 1);
+    EXPECT_EQ(shown, 6);
+    const QString before = snapshot(folder);
+    EXPECT_THROW(ledger::markPrinted(*connection, twice.vouchers, S("Ada")), db::DbError);
+    EXPECT_EQ(snapshot(folder), before);
+}
+
+TEST(VoucherLedger, TheRecountTakesATransactionOfItsOwnOrTheCallers)
+{
+    TempAppFolder folder;
+    insertBatch(folder, S("MTN"), S("B1"), 1, 5);
+    auto connection = folder.connect();
+    // A recount that fails half-way leaves the tally as it was.
+    connection->execute(S("CREATE TRIGGER refuse BEFORE INSERT ON VoucherTally"
+                          " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_THROW(ledger::recountTally(*connection), db::DbError);
+    EXPECT_FALSE(connection->inTransaction());
+    EXPECT_EQ(ledger::unprintedCount(*connection, S("MTN")), 5);
+    connection->execute(S("DROP TRIGGER refuse"));
+    // Inside the caller's transaction it is part of it.
+    {
+        db::Transaction transaction(*connection);
+        connection->execute(S("UPDATE LoadedPin SET pstatus = 'Printed' WHERE counta = 1"));
+        ledger::recountTally(*connection);
+        EXPECT_TRUE(connection->inTransaction());
+    }
+    EXPECT_EQ(ledger::unprintedCount(*connection, S("MTN")), 5);
 }

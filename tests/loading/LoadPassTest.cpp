@@ -5,6 +5,7 @@
 #include "PinFiles.h"
 #include "TestSupport.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
@@ -38,7 +39,13 @@ protected:
     PassResult load(const QString &code, const QString &path, const QString &batch = S("B7"),
                     Variant variant = Variant::AllDigits, Pass pass = Pass::All, qint64 from = 1, qint64 to = 1)
     {
-        auto connection = folder.connect();
+        return loadInto(folder, code, path, batch, variant, pass, from, to);
+    }
+
+    static PassResult loadInto(const TempAppFolder &target, const QString &code, const QString &path,
+                               const QString &batch, Variant variant, Pass pass, qint64 from, qint64 to)
+    {
+        auto connection = target.connect();
         loading::PinFileReader reader;
         QString error;
         EXPECT_TRUE(reader.open(path, &error)) << error.toStdString();
@@ -217,6 +224,54 @@ TEST_F(LoadPass, APinStoredBeforeIsNeverStoredAgain)
     const QString pin = folder.scalar(S("SELECT RPin FROM LoadedPin WHERE indexrt='G1' AND counta=1")).toString();
     EXPECT_EQ(count(S("SELECT count(*) FROM PinRegister WHERE pinkey LIKE ?"), {QStringLiteral("%") + pin + QStringLiteral("%")}),
               0);
+}
+
+// The PIN of each voucher of a batch by its number.
+QMap<qint64, QString> pinsByNumber(const TempAppFolder &folder, const QString &batch)
+{
+    QMap<qint64, QString> pins;
+    const auto rows = folder.connect()->query(
+        S("SELECT counta, RPin, counta1, RPin1 FROM LoadedPin WHERE indexrt = ?"), {batch});
+    for (const auto &row : rows.rows)
+        for (int slot = 0; slot < 2; ++slot)
+            if (row.at(slot * 2).toLongLong() > 0)
+                pins.insert(row.at(slot * 2).toLongLong(), row.at(slot * 2 + 1).toString());
+    return pins;
+}
+
+TEST_F(LoadPass, RangeNumbersAFileAsLoadAllDoes)
+{
+    // A, B, A, C, B, D: a second copy of a PIN is rejected and takes no
+    // number, whether or not its first copy lies in the range.
+    const QString path = folder.file(S("twice.txt"));
+    pinfiles::writeFile(path, {pinfiles::record(S("AIRTEL"), 1), pinfiles::record(S("AIRTEL"), 2),
+                               pinfiles::record(S("AIRTEL"), 1), pinfiles::record(S("AIRTEL"), 3),
+                               pinfiles::record(S("AIRTEL"), 2), pinfiles::record(S("AIRTEL"), 4)});
+    const PassResult all = load(S("AIRTEL"), path, S("ALL"));
+    ASSERT_EQ(all.status, PassResult::Status::Stored);
+    EXPECT_EQ(all.accepted, 4);
+    EXPECT_EQ(all.duplicates, 2);
+    const QMap<qint64, QString> numbered = pinsByNumber(folder, S("ALL"));
+    ASSERT_EQ(numbered.size(), 4);
+    EXPECT_EQ(numbered.value(3), S("0000-0000-0700-0003")); // C
+
+    const struct {
+        qint64 from, to;
+    } ranges[] = {{1, 1}, {2, 3}, {3, 4}, {2, 4}, {1, 4}, {4, 9}};
+    for (const auto &range : ranges) {
+        SCOPED_TRACE(QStringLiteral("LOAD RANGE %1-%2").arg(range.from).arg(range.to).toStdString());
+        const TempAppFolder fresh;
+        const PassResult result =
+            loadInto(fresh, S("AIRTEL"), path, S("RNG"), Variant::AllDigits, Pass::Range, range.from, range.to);
+        ASSERT_EQ(result.status, PassResult::Status::Stored) << result.error.toStdString();
+        EXPECT_EQ(result.accepted, 4);
+        EXPECT_EQ(result.duplicates, 2);
+        QMap<qint64, QString> expected;
+        for (auto it = numbered.cbegin(); it != numbered.cend(); ++it)
+            if (it.key() >= range.from && it.key() <= range.to)
+                expected.insert(it.key(), it.value());
+        EXPECT_EQ(pinsByNumber(fresh, S("RNG")), expected);
+    }
 }
 
 TEST_F(LoadPass, MarksOnlyItsOwnNetworksEarlierRowsOlder)

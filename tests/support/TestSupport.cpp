@@ -152,6 +152,14 @@ void insertVoucherBatch(const TempAppFolder &folder, const QString &network, con
 {
     auto connection = folder.connect();
     db::Transaction transaction(*connection);
+    insertVoucherRows(*connection, network, batch, first, last, lstatus);
+    ledger::recountTally(*connection);
+    transaction.commit();
+}
+
+void insertVoucherRows(db::Connection &connection, const QString &network, const QString &batch, int first, int last,
+                       const QString &lstatus)
+{
     const struct {
         const char *table;
         int perRow;
@@ -178,14 +186,12 @@ void insertVoucherBatch(const TempAppFolder &folder, const QString &network, con
             QStringList marks;
             for (int i = 0; i < columns.size(); ++i)
                 marks << QStringLiteral("?");
-            connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(QLatin1String(t.table), columns.join(QLatin1Char(',')),
-                                         marks.join(QLatin1Char(','))),
-                                values);
+            connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(QLatin1String(t.table), columns.join(QLatin1Char(',')),
+                                        marks.join(QLatin1Char(','))),
+                               values);
         }
     }
-    ledger::recountTally(*connection);
-    transaction.commit();
 }
 
 bool runTimersDueWithin(int interval)

@@ -173,6 +173,10 @@ class TempAppFolder;
 // "PIN-<batch>-<n>".
 void insertVoucherBatch(const TempAppFolder &folder, const QString &network, const QString &batch, int first,
                         int last, const QString &lstatus = QStringLiteral("Latest"));
+// The same rows written on connection, without bringing the tally in step
+// (a database of an earlier version may have none).
+void insertVoucherRows(db::Connection &connection, const QString &network, const QString &batch, int first, int last,
+                       const QString &lstatus = QStringLiteral("Latest"));
 
 class TempAppFolder {
 public:
