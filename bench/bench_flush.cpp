@@ -6,6 +6,7 @@
 #include "AppDb.h"
 #include "Database.h"
 #include "LoadJob.h"
+#include "PinRegister.h"
 #include "Provision.h"
 #include "VoucherLedger.h"
 
@@ -130,6 +131,7 @@ BENCHMARK(BM_FlushPrintedHalfBatch)->Unit(benchmark::kMillisecond)->Repetitions(
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    ledger::setRegisterKey(app::databasePassword());
     QTemporaryDir dir;
     g_dir = &dir;
     g_template = path(QStringLiteral("template.kemb"));

@@ -5,6 +5,7 @@
 #include "AppDb.h"
 #include "Database.h"
 #include "LoadJob.h"
+#include "PinRegister.h"
 #include "Provision.h"
 #include "PreparedStatement.h"
 #include "VoucherLedger.h"
@@ -168,6 +169,7 @@ long peakMemoryOfLoad(qint64 count)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    ledger::setRegisterKey(app::databasePassword());
     QTemporaryDir dir;
     g_dir = &dir;
     g_template = path(QStringLiteral("template.kemb"));

@@ -1,7 +1,7 @@
 #include "VoucherLedger.h"
 
 #include "PreparedStatement.h"
-#include "VoucherSchema.h"
+#include "PinRegister.h"
 
 #include <sqlite3.h>
 
@@ -513,7 +513,7 @@ void unregisterFlushed(db::Connection &connection, const FlushScope &scope, cons
     while (rows.next()) {
         for (int slot = 0; slot < 2; ++slot)
             if (rows.integer(1 + slot * 2) != 0)
-                keys.append({rows.text(0), schema::pinKey(rows.text(2 + slot * 2))});
+                keys.append({rows.text(0), pinKey(rows.text(2 + slot * 2))});
     }
     std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) {
         const int byNetwork = a.first.compare(b.first, Qt::CaseInsensitive);
@@ -1023,15 +1023,6 @@ void recountTally(db::Connection &connection)
         {kUnused, kPrinted});
     if (own)
         own->commit();
-}
-
-bool pinRegistered(db::Connection &connection, const QString &network, const QByteArray &key)
-{
-    return !connection
-                .scalar(QStringLiteral("SELECT 1 FROM PinRegister r WHERE r.tnetwork=?1 AND r.pinkey=?2 AND NOT EXISTS"
-                                       " (SELECT 1 FROM PinReleased x WHERE x.tnetwork=?1 AND x.pinkey=?2)"),
-                        {network, key})
-                .isNull();
 }
 
 } // namespace ledger

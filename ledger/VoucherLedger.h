@@ -224,11 +224,4 @@ qint64 flush(db::Connection &connection, const QString &status, const FlushScope
 // one of its own otherwise. Throws db::DbError; the tally is as it was then.
 void recountTally(db::Connection &connection);
 
-// ---- PIN register -------------------------------------------------------
-
-// True when the network has the PIN registered under its key (see
-// schema::pinKey) and not released: stored now, or removed by a flush of
-// printed stock.
-bool pinRegistered(db::Connection &connection, const QString &network, const QByteArray &key);
-
 } // namespace ledger

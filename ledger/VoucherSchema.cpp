@@ -1,11 +1,7 @@
 #include "VoucherSchema.h"
 
-#include "AppDb.h"
+#include "PinRegister.h"
 #include "VoucherLedger.h"
-
-#include <openssl/evp.h>
-#include <openssl/core_names.h>
-#include <openssl/params.h>
 
 #include <QFile>
 
@@ -14,7 +10,7 @@ static void initSchemaResource()
     Q_INIT_RESOURCE(schema);
 }
 
-namespace schema {
+namespace ledger {
 
 namespace {
 
@@ -45,10 +41,9 @@ const char *const kTallyTriggers[] = {"LoadedPin_tally_insert", "LoadedPin_tally
 // tables; a voucher printed in LoadedPin is printed in every table.
 void bringSlotsInStep(db::Connection &connection)
 {
-    using ledger::column;
-    for (const ledger::Table table : {ledger::Table::Suppl, ledger::Table::Suppl2}) {
-        const QString name = ledger::tableName(table);
-        for (int slot = 0; slot < ledger::slotsOf(table); ++slot) {
+    for (const Table table : {Table::Suppl, Table::Suppl2}) {
+        const QString name = tableName(table);
+        for (int slot = 0; slot < slotsOf(table); ++slot) {
             const QString number = name + QLatin1Char('.') + column("counta", slot);
             // A row holds consecutive numbers, so the LoadedPin row of
             // voucher n starts at n (its first slot) or at n - 1 (its second).
@@ -59,14 +54,14 @@ void bringSlotsInStep(db::Connection &connection)
                     .arg(name, number);
             // Only the first two slots have a printer column of their own.
             const QString printer =
-                slot < ledger::kSlotsWithPrinter
+                slot < kSlotsWithPrinter
                     ? QStringLiteral(", %1 = (SELECT CASE WHEN p.counta = %2 THEN p.printedby ELSE p.printedby1 END"
                                      " %3 LIMIT 1)")
                           .arg(column("printedby", slot), number, printedRow)
                     : QString();
             connection.execute(QStringLiteral("UPDATE %1 SET %2 = ?1%3 WHERE %4 > 0 AND %2 = ?2 AND EXISTS (SELECT 1 %5)")
                                    .arg(name, column("pstatus", slot), printer, column("counta", slot), printedRow),
-                               {ledger::kPrinted, ledger::kUnused});
+                               {kPrinted, kUnused});
         }
     }
 }
@@ -74,8 +69,8 @@ void bringSlotsInStep(db::Connection &connection)
 void fillRegister(db::Connection &connection)
 {
     db::Cursor pins(connection, QStringLiteral("SELECT tnetwork, %1, %2, %3, %4 FROM LoadedPin")
-                                    .arg(ledger::column("RPin", 0), ledger::column("counta", 0),
-                                         ledger::column("RPin", 1), ledger::column("counta", 1)));
+                                    .arg(column("RPin", 0), column("counta", 0),
+                                         column("RPin", 1), column("counta", 1)));
     while (pins.next()) {
         for (int slot = 0; slot < 2; ++slot) {
             const QString pin = pins.text(1 + slot * 2);
@@ -89,30 +84,18 @@ void fillRegister(db::Connection &connection)
 
 } // namespace
 
-QString tablesSql()
-{
-    return resourceText(QStringLiteral(":/schema.sql"));
-}
-
-QString ledgerSql()
+QString voucherSchemaSql()
 {
     return resourceText(QStringLiteral(":/schema-ledger.sql"));
 }
 
-int version(db::Connection &connection)
+void upgradeVoucherSchema(db::Connection &connection, int fromVersion)
 {
-    return int(connection.scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
-}
-
-void upgrade(db::Connection &connection)
-{
-    const int from = version(connection);
-    if (from >= kVersion)
-        return;
-    const QString ledger = ledgerSql();
-    if (ledger.isEmpty())
+    if (!connection.inTransaction())
+        throw db::DbError(QStringLiteral("The voucher schema is brought up to date only within a transaction."));
+    const QString script = voucherSchemaSql();
+    if (script.isEmpty())
         throw db::DbError(QStringLiteral("The voucher schema is missing from the program."));
-    db::Transaction transaction(connection);
     for (const char *index : kOldIndexes)
         connection.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
     // The ledger keeps the tally itself now: the triggers of earlier
@@ -122,71 +105,16 @@ void upgrade(db::Connection &connection)
     // The tally of an earlier version is made anew from the vouchers; the
     // register keeps what it holds (PINs of flushed printed stock are only
     // there).
-    if (from < kTallyKeptByLedgerFrom)
+    if (fromVersion < kTallyKeptByLedgerFrom)
         connection.execute(QStringLiteral("DROP TABLE IF EXISTS VoucherTally"));
-    // Every version gets the current indexes, tables and register: an old
+    // Every version gets the current tables, indexes and register: an old
     // index dropped above may carry the name of a current one.
-    connection.executeScript(ledger);
-    if (from < kTallyKeptByLedgerFrom) {
+    connection.executeScript(script);
+    if (fromVersion < kTallyKeptByLedgerFrom) {
         bringSlotsInStep(connection);
-        ledger::recountTally(connection);
+        recountTally(connection);
         fillRegister(connection);
     }
-    connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(kVersion));
-    transaction.commit();
 }
 
-namespace {
-
-// The register's HMAC-SHA256 with its key set once: a load or a flush keys
-// many thousands of PINs, and setting the key up for each costs more than
-// the hash itself.
-class PinKeyer {
-public:
-    PinKeyer()
-    {
-        const QByteArray secret = QByteArrayLiteral("cardmill pin register\n") + app::databasePassword().toUtf8();
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int size = 0;
-        EVP_Digest(secret.constData(), size_t(secret.size()), digest, &size, EVP_sha256(), nullptr);
-        m_mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-        m_ctx = m_mac ? EVP_MAC_CTX_new(m_mac) : nullptr;
-        char sha256[] = "SHA256";
-        const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", sha256, 0), OSSL_PARAM_construct_end()};
-        m_ready = m_ctx && EVP_MAC_init(m_ctx, digest, size, params) == 1;
-    }
-    ~PinKeyer()
-    {
-        EVP_MAC_CTX_free(m_ctx);
-        EVP_MAC_free(m_mac);
-    }
-    PinKeyer(const PinKeyer &) = delete;
-    PinKeyer &operator=(const PinKeyer &) = delete;
-
-    QByteArray key(const QByteArray &text)
-    {
-        unsigned char mac[EVP_MAX_MD_SIZE];
-        size_t size = 0;
-        // A null key starts a new hash with the key already set.
-        if (!m_ready || EVP_MAC_init(m_ctx, nullptr, 0, nullptr) != 1
-            || EVP_MAC_update(m_ctx, reinterpret_cast<const unsigned char *>(text.constData()), size_t(text.size())) != 1
-            || EVP_MAC_final(m_ctx, mac, &size, sizeof mac) != 1 || size < 16)
-            throw db::DbError(QStringLiteral("The PIN register's hash is not available."));
-        return QByteArray(reinterpret_cast<const char *>(mac), 16);
-    }
-
-private:
-    EVP_MAC *m_mac = nullptr;
-    EVP_MAC_CTX *m_ctx = nullptr;
-    bool m_ready = false;
-};
-
-} // namespace
-
-QByteArray pinKey(const QString &pin)
-{
-    thread_local PinKeyer keyer;
-    return keyer.key(pin.trimmed().toUpper().toUtf8());
-}
-
-} // namespace schema
+} // namespace ledger

@@ -1,7 +1,7 @@
 #include "LoadJob.h"
 
 #include "VoucherLedger.h"
-#include "VoucherSchema.h"
+#include "PinRegister.h"
 #include "VoucherStore.h"
 
 #include <algorithm>
@@ -118,7 +118,7 @@ PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const 
             // sold twice.
             // Within one file the same holds: a second copy of a PIN is
             // rejected whether or not its first copy lies in the range.
-            const QByteArray key = schema::pinKey(record->pin);
+            const QByteArray key = ledger::pinKey(record->pin);
             if (writer.isRegistered(key) || unstored.contains(key)) {
                 ++result.duplicates; // rejected: takes no voucher number
                 continue;

@@ -1,23 +1,13 @@
-// The program-wide connection and the application folder.
+// The program-wide connection (the application folder and the database
+// file are in AppFolder.h).
 #pragma once
 
+#include "AppFolder.h"
 #include "Database.h"
 
 #include <QString>
 
 namespace app {
-
-// The folder that holds the program file; every run-time file is looked up
-// here. Tests point it at a temporary folder.
-QString appFolder();
-void setAppFolder(const QString &folder);
-// appFolder() + "/" + name.
-QString appPath(const QString &name);
-
-// The database file's name and its password.
-inline const QString kDatabaseFile = QStringLiteral("ZavIvi.kemb");
-QString databasePassword();
-QString databasePath();
 
 // The shared connection. Always holds an object: when empty, a fresh,
 // unopened connection is made. Recordsets keep older objects alive.

@@ -1,9 +1,123 @@
--- The voucher ledger's part of the database: indexes of the voucher tables,
--- the per-batch tally of vouchers, and the PIN register. A new database runs
--- it after schema.sql; a database of an earlier version runs it when it is
--- brought up to date, after its old indexes and triggers were dropped (and,
--- older than version 5, its tally), so that it ends with the schema of a new
--- one. The PIN register and the data stay.
+-- The voucher ledger's part of the database: the three voucher tables,
+-- their indexes, the per-batch tally of vouchers, and the PIN register. A
+-- new database runs it after schema.sql; a database of an earlier version
+-- runs it when it is brought up to date, after its old indexes and
+-- triggers were dropped (and, older than version 5, its tally), so that it
+-- ends with the schema of a new one. The data and the PIN register stay.
+
+-- The voucher tables hold the same vouchers, two, three and four to a row.
+-- A voucher's columns carry the slot's number (counta, counta1, ...);
+-- voucher numbers are integers, other text compares without regard to
+-- letter case.
+CREATE TABLE IF NOT EXISTS LoadedPin (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    tnetwork TEXT COLLATE NOCASE,
+    indexrt TEXT COLLATE NOCASE,
+    lstatus TEXT COLLATE NOCASE,
+    printedby TEXT COLLATE NOCASE,
+    printedby1 TEXT COLLATE NOCASE,
+    RPrintedby TEXT COLLATE NOCASE,
+    RPrintedby1 TEXT COLLATE NOCASE,
+    indexno TEXT COLLATE NOCASE,
+    RPin TEXT COLLATE NOCASE,
+    serial TEXT COLLATE NOCASE,
+    ldate TEXT COLLATE NOCASE,
+    ltime TEXT COLLATE NOCASE,
+    denom TEXT COLLATE NOCASE,
+    loadby TEXT COLLATE NOCASE,
+    counta INTEGER,
+    pstatus TEXT COLLATE NOCASE,
+    indexno1 TEXT COLLATE NOCASE,
+    RPin1 TEXT COLLATE NOCASE,
+    serial1 TEXT COLLATE NOCASE,
+    ldate1 TEXT COLLATE NOCASE,
+    ltime1 TEXT COLLATE NOCASE,
+    denom1 TEXT COLLATE NOCASE,
+    loadby1 TEXT COLLATE NOCASE,
+    counta1 INTEGER,
+    pstatus1 TEXT COLLATE NOCASE
+);
+
+CREATE TABLE IF NOT EXISTS LoadedPin_Suppl (
+    tnetwork TEXT COLLATE NOCASE,
+    indexrt TEXT COLLATE NOCASE,
+    lstatus TEXT COLLATE NOCASE,
+    printedby TEXT COLLATE NOCASE,
+    printedby1 TEXT COLLATE NOCASE,
+    RPrintedby TEXT COLLATE NOCASE,
+    indexno TEXT COLLATE NOCASE,
+    RPin TEXT COLLATE NOCASE,
+    serial TEXT COLLATE NOCASE,
+    ldate TEXT COLLATE NOCASE,
+    ltime TEXT COLLATE NOCASE,
+    denom TEXT COLLATE NOCASE,
+    loadby TEXT COLLATE NOCASE,
+    counta INTEGER,
+    pstatus TEXT COLLATE NOCASE,
+    indexno1 TEXT COLLATE NOCASE,
+    RPin1 TEXT COLLATE NOCASE,
+    serial1 TEXT COLLATE NOCASE,
+    ldate1 TEXT COLLATE NOCASE,
+    ltime1 TEXT COLLATE NOCASE,
+    denom1 TEXT COLLATE NOCASE,
+    loadby1 TEXT COLLATE NOCASE,
+    counta1 INTEGER,
+    pstatus1 TEXT COLLATE NOCASE,
+    indexno2 TEXT COLLATE NOCASE,
+    RPin2 TEXT COLLATE NOCASE,
+    serial2 TEXT COLLATE NOCASE,
+    ldate2 TEXT COLLATE NOCASE,
+    ltime2 TEXT COLLATE NOCASE,
+    denom2 TEXT COLLATE NOCASE,
+    loadby2 TEXT COLLATE NOCASE,
+    counta2 INTEGER,
+    pstatus2 TEXT COLLATE NOCASE
+);
+
+CREATE TABLE IF NOT EXISTS LoadedPin_Suppl_2 (
+    tnetwork TEXT COLLATE NOCASE,
+    indexrt TEXT COLLATE NOCASE,
+    lstatus TEXT COLLATE NOCASE,
+    printedby TEXT COLLATE NOCASE,
+    printedby1 TEXT COLLATE NOCASE,
+    RPrintedby TEXT COLLATE NOCASE,
+    indexno TEXT COLLATE NOCASE,
+    RPin TEXT COLLATE NOCASE,
+    serial TEXT COLLATE NOCASE,
+    ldate TEXT COLLATE NOCASE,
+    ltime TEXT COLLATE NOCASE,
+    denom TEXT COLLATE NOCASE,
+    loadby TEXT COLLATE NOCASE,
+    counta INTEGER,
+    pstatus TEXT COLLATE NOCASE,
+    indexno1 TEXT COLLATE NOCASE,
+    RPin1 TEXT COLLATE NOCASE,
+    serial1 TEXT COLLATE NOCASE,
+    ldate1 TEXT COLLATE NOCASE,
+    ltime1 TEXT COLLATE NOCASE,
+    denom1 TEXT COLLATE NOCASE,
+    loadby1 TEXT COLLATE NOCASE,
+    counta1 INTEGER,
+    pstatus1 TEXT COLLATE NOCASE,
+    indexno2 TEXT COLLATE NOCASE,
+    RPin2 TEXT COLLATE NOCASE,
+    serial2 TEXT COLLATE NOCASE,
+    ldate2 TEXT COLLATE NOCASE,
+    ltime2 TEXT COLLATE NOCASE,
+    denom2 TEXT COLLATE NOCASE,
+    loadby2 TEXT COLLATE NOCASE,
+    counta2 INTEGER,
+    pstatus2 TEXT COLLATE NOCASE,
+    indexno3 TEXT COLLATE NOCASE,
+    RPin3 TEXT COLLATE NOCASE,
+    serial3 TEXT COLLATE NOCASE,
+    ldate3 TEXT COLLATE NOCASE,
+    ltime3 TEXT COLLATE NOCASE,
+    denom3 TEXT COLLATE NOCASE,
+    loadby3 TEXT COLLATE NOCASE,
+    counta3 INTEGER,
+    pstatus3 TEXT COLLATE NOCASE
+);
 
 -- Rows of a batch by voucher number: the print, re-print and flush
 -- selections and the printed marks find a batch's rows by the number of
@@ -51,5 +165,3 @@ CREATE TABLE IF NOT EXISTS PinReleased (
     pinkey BLOB NOT NULL,
     PRIMARY KEY (tnetwork, pinkey)
 ) WITHOUT ROWID;
-
-PRAGMA user_version = 6;

@@ -1,6 +1,8 @@
--- The application database. Text compares without regard to letter case;
--- voucher numbers are integers. Provisioning and the test fixtures both
--- build from this file.
+-- The application database's own tables: the operators, the company
+-- details, the administrators' sign-in log and the discipline list. Text
+-- compares without regard to letter case. A new database runs it, then the
+-- voucher ledger's schema (schema-ledger.sql); provisioning and the test
+-- fixtures both build from these two files.
 
 CREATE TABLE tblusers (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -20,116 +22,6 @@ CREATE TABLE institution (
     cname TEXT COLLATE NOCASE,
     clocation TEXT COLLATE NOCASE,
     name TEXT COLLATE NOCASE
-);
-
-CREATE TABLE LoadedPin (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    tnetwork TEXT COLLATE NOCASE,
-    indexrt TEXT COLLATE NOCASE,
-    lstatus TEXT COLLATE NOCASE,
-    printedby TEXT COLLATE NOCASE,
-    printedby1 TEXT COLLATE NOCASE,
-    RPrintedby TEXT COLLATE NOCASE,
-    RPrintedby1 TEXT COLLATE NOCASE,
-    indexno TEXT COLLATE NOCASE,
-    RPin TEXT COLLATE NOCASE,
-    serial TEXT COLLATE NOCASE,
-    ldate TEXT COLLATE NOCASE,
-    ltime TEXT COLLATE NOCASE,
-    denom TEXT COLLATE NOCASE,
-    loadby TEXT COLLATE NOCASE,
-    counta INTEGER,
-    pstatus TEXT COLLATE NOCASE,
-    indexno1 TEXT COLLATE NOCASE,
-    RPin1 TEXT COLLATE NOCASE,
-    serial1 TEXT COLLATE NOCASE,
-    ldate1 TEXT COLLATE NOCASE,
-    ltime1 TEXT COLLATE NOCASE,
-    denom1 TEXT COLLATE NOCASE,
-    loadby1 TEXT COLLATE NOCASE,
-    counta1 INTEGER,
-    pstatus1 TEXT COLLATE NOCASE
-);
-
-CREATE TABLE LoadedPin_Suppl (
-    tnetwork TEXT COLLATE NOCASE,
-    indexrt TEXT COLLATE NOCASE,
-    lstatus TEXT COLLATE NOCASE,
-    printedby TEXT COLLATE NOCASE,
-    printedby1 TEXT COLLATE NOCASE,
-    RPrintedby TEXT COLLATE NOCASE,
-    indexno TEXT COLLATE NOCASE,
-    RPin TEXT COLLATE NOCASE,
-    serial TEXT COLLATE NOCASE,
-    ldate TEXT COLLATE NOCASE,
-    ltime TEXT COLLATE NOCASE,
-    denom TEXT COLLATE NOCASE,
-    loadby TEXT COLLATE NOCASE,
-    counta INTEGER,
-    pstatus TEXT COLLATE NOCASE,
-    indexno1 TEXT COLLATE NOCASE,
-    RPin1 TEXT COLLATE NOCASE,
-    serial1 TEXT COLLATE NOCASE,
-    ldate1 TEXT COLLATE NOCASE,
-    ltime1 TEXT COLLATE NOCASE,
-    denom1 TEXT COLLATE NOCASE,
-    loadby1 TEXT COLLATE NOCASE,
-    counta1 INTEGER,
-    pstatus1 TEXT COLLATE NOCASE,
-    indexno2 TEXT COLLATE NOCASE,
-    RPin2 TEXT COLLATE NOCASE,
-    serial2 TEXT COLLATE NOCASE,
-    ldate2 TEXT COLLATE NOCASE,
-    ltime2 TEXT COLLATE NOCASE,
-    denom2 TEXT COLLATE NOCASE,
-    loadby2 TEXT COLLATE NOCASE,
-    counta2 INTEGER,
-    pstatus2 TEXT COLLATE NOCASE
-);
-
-CREATE TABLE LoadedPin_Suppl_2 (
-    tnetwork TEXT COLLATE NOCASE,
-    indexrt TEXT COLLATE NOCASE,
-    lstatus TEXT COLLATE NOCASE,
-    printedby TEXT COLLATE NOCASE,
-    printedby1 TEXT COLLATE NOCASE,
-    RPrintedby TEXT COLLATE NOCASE,
-    indexno TEXT COLLATE NOCASE,
-    RPin TEXT COLLATE NOCASE,
-    serial TEXT COLLATE NOCASE,
-    ldate TEXT COLLATE NOCASE,
-    ltime TEXT COLLATE NOCASE,
-    denom TEXT COLLATE NOCASE,
-    loadby TEXT COLLATE NOCASE,
-    counta INTEGER,
-    pstatus TEXT COLLATE NOCASE,
-    indexno1 TEXT COLLATE NOCASE,
-    RPin1 TEXT COLLATE NOCASE,
-    serial1 TEXT COLLATE NOCASE,
-    ldate1 TEXT COLLATE NOCASE,
-    ltime1 TEXT COLLATE NOCASE,
-    denom1 TEXT COLLATE NOCASE,
-    loadby1 TEXT COLLATE NOCASE,
-    counta1 INTEGER,
-    pstatus1 TEXT COLLATE NOCASE,
-    indexno2 TEXT COLLATE NOCASE,
-    RPin2 TEXT COLLATE NOCASE,
-    serial2 TEXT COLLATE NOCASE,
-    ldate2 TEXT COLLATE NOCASE,
-    ltime2 TEXT COLLATE NOCASE,
-    denom2 TEXT COLLATE NOCASE,
-    loadby2 TEXT COLLATE NOCASE,
-    counta2 INTEGER,
-    pstatus2 TEXT COLLATE NOCASE,
-    indexno3 TEXT COLLATE NOCASE,
-    RPin3 TEXT COLLATE NOCASE,
-    serial3 TEXT COLLATE NOCASE,
-    ldate3 TEXT COLLATE NOCASE,
-    ltime3 TEXT COLLATE NOCASE,
-    denom3 TEXT COLLATE NOCASE,
-    loadby3 TEXT COLLATE NOCASE,
-    counta3 INTEGER,
-    pstatus3 TEXT COLLATE NOCASE
 );
 
 CREATE TABLE usertrack (

@@ -2,9 +2,10 @@
 
 #include "AppDb.h"
 #include "LegacyWindows.h"
+#include "PinRegister.h"
+#include "Provision.h"
 #include "Services.h"
 #include "SingleInstance.h"
-#include "VoucherSchema.h"
 #include "frmLd.h"
 
 #include <memory>
@@ -32,6 +33,8 @@ bool Main()
         return false;
     }
 
+    // The PIN register is keyed by the database's passphrase.
+    ledger::setRegisterKey(app::databasePassword());
     auto &connection = app::AppConnection();
     connection = std::make_shared<db::Connection>();
     try {
@@ -48,7 +51,7 @@ bool Main()
     // A database made by an earlier version gets the current voucher
     // schema before anything reads it.
     try {
-        schema::upgrade(*connection);
+        provision::upgrade(*connection);
     } catch (const db::DbError &error) {
         app::ShowConnectionError(error.description());
         return false;

@@ -1,21 +1,57 @@
 #include "Provision.h"
 #include "AccountText.h"
-#include "Database.h"
+#include "PinRegister.h"
 #include "VoucherSchema.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 
+static void initAppSchemaResource()
+{
+    Q_INIT_RESOURCE(appschema);
+}
+
 namespace provision {
+
+namespace {
+
+QString appTablesSql()
+{
+    initAppSchemaResource();
+    QFile file(QStringLiteral(":/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
 
 QString schemaSql()
 {
-    const QString tables = schema::tablesSql();
-    const QString ledger = schema::ledgerSql();
-    if (tables.isEmpty() || ledger.isEmpty())
+    const QString tables = appTablesSql();
+    const QString vouchers = ledger::voucherSchemaSql();
+    if (tables.isEmpty() || vouchers.isEmpty())
         return {};
-    return tables + QLatin1Char('\n') + ledger;
+    return tables + QLatin1Char('\n') + vouchers + QStringLiteral("\nPRAGMA user_version = %1;\n").arg(kSchemaVersion);
+}
+
+int schemaVersion(db::Connection &connection)
+{
+    return int(connection.scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+}
+
+void upgrade(db::Connection &connection)
+{
+    const int from = schemaVersion(connection);
+    if (from >= kSchemaVersion)
+        return;
+    db::Transaction transaction(connection);
+    // Every version so far changed the voucher part only; the application's
+    // own tables are as the first version made them.
+    ledger::upgradeVoucherSchema(connection, from);
+    connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    transaction.commit();
 }
 
 QList<Account> deliveredAccounts()
@@ -79,7 +115,8 @@ bool upgradeDatabase(const QString &path, const QString &passphrase, QString *er
     try {
         db::Connection connection;
         connection.open(path, passphrase);
-        schema::upgrade(connection);
+        ledger::setRegisterKey(passphrase);
+        upgrade(connection);
         connection.useWriteAheadLog();
     } catch (const db::DbError &e) {
         if (error)

@@ -1,12 +1,30 @@
-// Creating a new application database from the schema file.
+// The application database as a whole: creating a new one from the schema,
+// bringing one made by an earlier version up to date, and the accounts'
+// passwords.
 #pragma once
+
+#include "Database.h"
 
 #include <QString>
 
 namespace provision {
 
-// The schema's text, tables and voucher ledger (built into the program).
+// The version a current database carries in its user_version.
+inline constexpr int kSchemaVersion = 6;
+
+// The schema's text: the application's own tables (schema.sql) and the
+// voucher ledger's (built into the program).
 QString schemaSql();
+
+// The database's user_version. Throws db::DbError.
+int schemaVersion(db::Connection &connection);
+
+// Brings a database made by an earlier version of the program up to the
+// schema of a new one, in one transaction: the voucher ledger's part (see
+// ledger::upgradeVoucherSchema, whose register key the caller has handed
+// over), then the version. A current database is left alone. Throws
+// db::DbError; nothing changes then.
+void upgrade(db::Connection &connection);
 
 // Creates an encrypted database at path from the schema. With
 // deliveredRows, adds the one company row and the delivered accounts.
@@ -14,7 +32,8 @@ QString schemaSql();
 bool createDatabase(const QString &path, const QString &passphrase, bool deliveredRows, QString *error = nullptr);
 
 // Brings an existing database up to the current schema (nothing happens to
-// a current one). Returns false with a reason; nothing is changed then.
+// a current one), with its passphrase as the PIN register's key. Returns
+// false with a reason; nothing is changed then.
 bool upgradeDatabase(const QString &path, const QString &passphrase, QString *error = nullptr);
 
 // Sets the password of an existing account (user name compared without

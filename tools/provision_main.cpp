@@ -5,7 +5,7 @@
 //   Sets the password of an existing account.
 // --help and --version print and change nothing.
 #include "AccountText.h"
-#include "AppDb.h"
+#include "AppFolder.h"
 #include "Provision.h"
 
 #include <QCommandLineParser>

@@ -2,7 +2,8 @@
 // upgrade of a database made by an earlier version.
 #include "TestSupport.h"
 #include "VoucherLedger.h"
-#include "VoucherSchema.h"
+#include "PinRegister.h"
+#include "Provision.h"
 
 #include <QFile>
 #include <QSet>
@@ -198,10 +199,10 @@ TEST(VoucherSchema, AnEarlierDatabaseIsBroughtInStep)
                           "printedby1='Ada' WHERE counta <= 3"));
     connection->execute(S("UPDATE LoadedPin_Suppl SET pstatus='Printed', printedby='Ada', pstatus1='Printed', "
                           "printedby1='Ada' WHERE counta = 1"));
-    ASSERT_EQ(schema::version(*connection), 0);
+    ASSERT_EQ(provision::schemaVersion(*connection), 0);
 
-    schema::upgrade(*connection);
-    EXPECT_EQ(schema::version(*connection), schema::kVersion);
+    provision::upgrade(*connection);
+    EXPECT_EQ(provision::schemaVersion(*connection), provision::kSchemaVersion);
     EXPECT_EQ(ledger::printedCount(*connection, S("MTN")), 4);
     EXPECT_EQ(ledger::unprintedCount(*connection, S("MTN")), 3);
     // Voucher 3 of the row (1,2,3) and vouchers 3 and 4 of (1,2,3,4).
@@ -214,12 +215,12 @@ TEST(VoucherSchema, AnEarlierDatabaseIsBroughtInStep)
     EXPECT_EQ(ledger::batchFigures(*connection, S("MTN"), S("B1")).highestPrinted.toInt(), 4);
     // Every stored PIN is registered.
     EXPECT_EQ(folder.scalar(S("SELECT count(*) FROM PinRegister")).toInt(), 7);
-    EXPECT_TRUE(ledger::pinRegistered(*connection, S("MTN"), schema::pinKey(S("PIN-B1-5"))));
-    EXPECT_FALSE(ledger::pinRegistered(*connection, S("GLO"), schema::pinKey(S("PIN-B1-5"))));
+    EXPECT_TRUE(ledger::pinRegistered(*connection, S("MTN"), ledger::pinKey(S("PIN-B1-5"))));
+    EXPECT_FALSE(ledger::pinRegistered(*connection, S("GLO"), ledger::pinKey(S("PIN-B1-5"))));
 
     // A current database is left alone.
     const QString before = snapshot(folder);
-    schema::upgrade(*connection);
+    provision::upgrade(*connection);
     EXPECT_EQ(snapshot(folder), before);
 }
 
@@ -278,14 +279,14 @@ TEST(VoucherSchema, ASecondVersionDatabaseGetsTheNewTallyAndKeepsItsRegister)
           "PRAGMA user_version = 2"})
         connection->execute(S(step));
 
-    schema::upgrade(*connection);
-    EXPECT_EQ(schema::version(*connection), schema::kVersion);
+    provision::upgrade(*connection);
+    EXPECT_EQ(provision::schemaVersion(*connection), provision::kSchemaVersion);
     const ledger::Figures figures = ledger::latestFigures(*connection, S("AIRTEL"));
     EXPECT_EQ(figures.unused, 30);
     EXPECT_EQ(figures.highestPrinted.toInt(), 10);
     EXPECT_EQ(figures.highest.toInt(), 40);
     EXPECT_TRUE(ledger::pinRegistered(*connection, S("AIRTEL"), QByteArray::fromHex("00112233")));
-    EXPECT_TRUE(ledger::pinRegistered(*connection, S("AIRTEL"), schema::pinKey(S("PIN-A1-40"))));
+    EXPECT_TRUE(ledger::pinRegistered(*connection, S("AIRTEL"), ledger::pinKey(S("PIN-A1-40"))));
     EXPECT_TRUE(folder.scalar(S("SELECT 1 FROM sqlite_master WHERE name='ix_loadedpin_slot0'")).isNull());
     EXPECT_TRUE(folder.scalar(S("SELECT 1 FROM sqlite_master WHERE type='trigger'")).isNull());
     // The ledger keeps the tally from there.
@@ -303,8 +304,8 @@ TEST(VoucherSchema, AFifthVersionDatabaseKeepsItsTallyAndLosesItsTriggers)
     connection->execute(S("CREATE TRIGGER LoadedPin_tally_update AFTER UPDATE ON LoadedPin BEGIN"
                           " UPDATE VoucherTally SET printed = printed + 1000; END"));
     connection->execute(S("PRAGMA user_version = 5"));
-    schema::upgrade(*connection);
-    EXPECT_EQ(schema::version(*connection), schema::kVersion);
+    provision::upgrade(*connection);
+    EXPECT_EQ(provision::schemaVersion(*connection), provision::kSchemaVersion);
     EXPECT_TRUE(folder.scalar(S("SELECT 1 FROM sqlite_master WHERE type='trigger'")).isNull());
     ledger::markPrinted(*connection, setOf(S("GLO"), S("G1"), {4}), S("Ada"));
     const ledger::Figures figures = ledger::latestFigures(*connection, S("GLO"));
@@ -376,21 +377,21 @@ TEST(VoucherSchema, EveryEarlierVersionUpgradesToTheSchemaOfANewDatabase)
                 for (const auto &[batch, last] : {std::pair{"B1", 9}, std::pair{"B2", 7}})
                     for (int n = 1; n <= last; ++n)
                         old.execute(S("INSERT INTO PinRegister (tnetwork, pinkey) VALUES ('MTN', ?)"),
-                                    {schema::pinKey(QStringLiteral("PIN-%1-%2").arg(QLatin1String(batch)).arg(n))});
+                                    {ledger::pinKey(QStringLiteral("PIN-%1-%2").arg(QLatin1String(batch)).arg(n))});
             transaction.commit();
-            ASSERT_LT(schema::version(old), schema::kVersion);
+            ASSERT_LT(provision::schemaVersion(old), provision::kSchemaVersion);
         }
         db::Connection connection;
         connection.open(path, app::databasePassword());
-        schema::upgrade(connection);
-        EXPECT_EQ(schema::version(connection), schema::kVersion);
+        provision::upgrade(connection);
+        EXPECT_EQ(provision::schemaVersion(connection), provision::kSchemaVersion);
         EXPECT_EQ(schemaOf(connection), expected);
 
         // The ledger on the upgraded database: counts, a load's register,
         // marks and a flush.
         EXPECT_EQ(ledger::unprintedCount(connection, S("MTN")), 6);
         EXPECT_EQ(ledger::printedCount(connection, S("MTN")), 1);
-        EXPECT_TRUE(ledger::pinRegistered(connection, S("MTN"), schema::pinKey(S("PIN-B2-7"))));
+        EXPECT_TRUE(ledger::pinRegistered(connection, S("MTN"), ledger::pinKey(S("PIN-B2-7"))));
         const ledger::Selection selection = ledger::selectUnused(connection, ledger::Table::Suppl2, S("MTN"));
         EXPECT_EQ(selection.vouchers.count(), 9 + 6);
         ledger::markPrinted(connection, setOf(S("MTN"), S("B2"), {2, 3}), S("Ada"));

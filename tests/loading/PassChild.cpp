@@ -1,7 +1,8 @@
 // Child process of the killed-load test: loads a PIN file into the database
 // of an application folder and says on standard output how far it got.
 //   loading_pass_child <application folder> <file> <network> <batch>
-#include "AppDb.h"
+#include "AppFolder.h"
+#include "PinRegister.h"
 #include "LoadJob.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     if (argc != 5)
         return 2;
     app::setAppFolder(QString::fromLocal8Bit(argv[1]));
+    ledger::setRegisterKey(app::databasePassword());
     db::Connection connection;
     connection.open(app::databasePath(), app::databasePassword());
     loading::PinFileReader reader;

@@ -2,7 +2,8 @@
 // of an application folder and, once the flush has changed the given number
 // of rows, says "flushing" on standard output and waits to be killed.
 //   stock_flush_child <application folder> <network> <batch> <status> <rows>
-#include "AppDb.h"
+#include "AppFolder.h"
+#include "PinRegister.h"
 #include "VoucherLedger.h"
 
 #include <sqlite3.h>
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     if (argc != 6)
         return 2;
     app::setAppFolder(QString::fromLocal8Bit(argv[1]));
+    ledger::setRegisterKey(app::databasePassword());
     db::Connection connection;
     connection.open(app::databasePath(), app::databasePassword());
     // Little memory for pages: changed pages reach the file before the

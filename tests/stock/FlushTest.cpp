@@ -2,7 +2,7 @@
 // and scope leave all three tables, slot by slot; the PIN register follows;
 // a failing or killed flush changes nothing.
 #include "StockFixture.h"
-#include "VoucherSchema.h"
+#include "PinRegister.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -265,7 +265,7 @@ TEST_F(Flush, ALoadedFlushOfAllForgetsOnlyUnusedPins)
     auto connection = folder().connect();
     for (const QString &v : vouchers(folder()))
         EXPECT_TRUE(ledger::pinRegistered(*connection, v.section(QLatin1Char('|'), 0, 0),
-                                          schema::pinKey(v.section(QLatin1Char('|'), 4))));
+                                          ledger::pinKey(v.section(QLatin1Char('|'), 4))));
 }
 
 // A statement that fails part-way rolls the whole flush back.

@@ -1,4 +1,8 @@
-// Test main: every window test runs offscreen with a fixed locale.
+// Test main: every window test runs offscreen with a fixed locale; the PIN
+// register is keyed as the program keys it.
+#include "AppFolder.h"
+#include "PinRegister.h"
+
 #include <QApplication>
 #include <QLocale>
 
@@ -13,6 +17,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ledger::setRegisterKey(app::databasePassword());
     std::unique_ptr<QApplication> application;
     bool listing = false;
     for (int i = 1; i < argc; ++i)
