@@ -6,8 +6,8 @@
 #include "Database.h"
 #include "LoadJob.h"
 #include "PinRegister.h"
-#include "Provision.h"
 #include "PreparedStatement.h"
+#include "Provision.h"
 #include "VoucherLedger.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "LoadJob.h"
 
-#include "VoucherLedger.h"
+#include "LoadWriter.h"
 #include "PinRegister.h"
-#include "VoucherStore.h"
+#include "VoucherLedger.h"
 
 #include <algorithm>
 #include <array>
@@ -100,7 +100,7 @@ PassResult runLoadPass(db::Connection &connection, PinFileReader &reader, const 
         const ledger::PassValues values{request.network, request.batch,
                                         ledger::loadDateText(request.started.date()),
                                         ledger::loadTimeText(request.started.time()), request.loader};
-        ledger::VoucherWriter writer(connection,
+        ledger::LoadWriter writer(connection,
                                      request.variant == Variant::Mtn17 ? ledger::PassTables::LoadedPinOnly
                                                                        : ledger::PassTables::All,
                                      values);

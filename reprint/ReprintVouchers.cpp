@@ -1,7 +1,7 @@
 #include "ReprintVouchers.h"
 
+#include "LoadWriter.h"
 #include "PrintVouchers.h"
-#include "VoucherStore.h"
 
 #include <QDate>
 #include <QLocale>

@@ -2,7 +2,7 @@
 #include "ui_FrmDel.h"
 
 #include "AppDb.h"
-#include "VoucherStore.h"
+#include "LoadWriter.h"
 #include "Services.h"
 #include "Session.h"
 #include "StockPictures.h"

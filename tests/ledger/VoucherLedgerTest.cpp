@@ -1,9 +1,9 @@
 // The voucher ledger's marks and their taking back, its refusals, and the
 // upgrade of a database made by an earlier version.
-#include "TestSupport.h"
-#include "VoucherLedger.h"
 #include "PinRegister.h"
 #include "Provision.h"
+#include "TestSupport.h"
+#include "VoucherLedger.h"
 
 #include <QFile>
 #include <QSet>

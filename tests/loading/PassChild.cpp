@@ -2,8 +2,8 @@
 // of an application folder and says on standard output how far it got.
 //   loading_pass_child <application folder> <file> <network> <batch>
 #include "AppFolder.h"
-#include "PinRegister.h"
 #include "LoadJob.h"
+#include "PinRegister.h"
 
 #include <QDateTime>
 

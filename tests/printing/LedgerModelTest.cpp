@@ -2,15 +2,15 @@
 // re-print jobs on mixed paper types, with flushes of printed stock between
 // them, each checked voucher by voucher against the truth read from all
 // three tables.
-#include "VoucherSheets.h"
 #include "LoadJob.h"
+#include "LoadWriter.h"
 #include "PinFileReader.h"
 #include "PrintMarks.h"
 #include "PrintVouchers.h"
 #include "TestSupport.h"
 #include "VoucherJob.h"
 #include "VoucherLedger.h"
-#include "VoucherStore.h"
+#include "VoucherSheets.h"
 
 #include <QFile>
 #include <QMap>

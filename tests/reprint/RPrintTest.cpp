@@ -1,9 +1,9 @@
 // The re-print window driven as the operator drives it: the activation's
 // batch and counts, the batch list, the paper box, the range boxes and
 // spinners, and the re-print job up to the hand-off to the output dialog.
-#include "VoucherSheets.h"
-#include "VoucherStore.h"
+#include "LoadWriter.h"
 #include "ReprintFixture.h"
+#include "VoucherSheets.h"
 
 #include "LoadJob.h"
 #include "PrintVouchers.h"

@@ -1,7 +1,7 @@
 // The re-print window's rules without a window: the batch it proposes, the
 // load date it shows, and the checks of a re-print in their order.
-#include "VoucherStore.h"
 #include "LoadJob.h"
+#include "LoadWriter.h"
 #include "PrintVouchers.h"
 #include "ReprintVouchers.h"
 

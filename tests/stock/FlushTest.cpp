@@ -1,8 +1,8 @@
 // The flush against a real database: exactly the vouchers of a print state
 // and scope leave all three tables, slot by slot; the PIN register follows;
 // a failing or killed flush changes nothing.
-#include "StockFixture.h"
 #include "PinRegister.h"
+#include "StockFixture.h"
 
 #include <QFile>
 #include <QFileInfo>

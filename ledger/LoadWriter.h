@@ -52,13 +52,13 @@ void markOlder(db::Connection &connection, const QString &network);
 
 // Writes the vouchers of one pass and registers their PINs. Every statement
 // is prepared once; the caller holds the transaction.
-class VoucherWriter {
+class LoadWriter {
 public:
     // Throws db::DbError.
-    VoucherWriter(db::Connection &connection, PassTables tables, const PassValues &values);
-    ~VoucherWriter();
-    VoucherWriter(const VoucherWriter &) = delete;
-    VoucherWriter &operator=(const VoucherWriter &) = delete;
+    LoadWriter(db::Connection &connection, PassTables tables, const PassValues &values);
+    ~LoadWriter();
+    LoadWriter(const LoadWriter &) = delete;
+    LoadWriter &operator=(const LoadWriter &) = delete;
 
     // True when the network has the PIN of key (schema::pinKey) stored, or
     // kept after a flush of printed stock: such a PIN is never stored again.

@@ -1,4 +1,4 @@
-#include "VoucherStore.h"
+#include "LoadWriter.h"
 
 #include "PreparedStatement.h"
 #include "VoucherLedger.h"
@@ -71,7 +71,7 @@ void markOlder(db::Connection &connection, const QString &network)
     }
 }
 
-struct VoucherWriter::Table {
+struct LoadWriter::Table {
     ledger::Table table;
     int perRow;
     // inserts[k - 1] writes a row whose first k slots are filled and whose
@@ -87,7 +87,7 @@ struct VoucherWriter::Table {
 // Parameters of the inserts: ?1 network, ?2 batch, ?3 load date, ?4 load
 // time, ?5 loader, ?6 the printer of an unprinted voucher, ?7 the load state,
 // ?8 the print state; each filled slot's own values from ?9 on.
-VoucherWriter::VoucherWriter(db::Connection &connection, PassTables tables, const PassValues &values)
+LoadWriter::LoadWriter(db::Connection &connection, PassTables tables, const PassValues &values)
     : m_connection(connection), m_values(values)
 {
     const QVector<ledger::Table> targets = tables == PassTables::LoadedPinOnly
@@ -153,15 +153,15 @@ VoucherWriter::VoucherWriter(db::Connection &connection, PassTables tables, cons
     }
 }
 
-VoucherWriter::~VoucherWriter() = default;
+LoadWriter::~LoadWriter() = default;
 
-bool VoucherWriter::isRegistered(const QByteArray &key)
+bool LoadWriter::isRegistered(const QByteArray &key)
 {
     m_registered->bindBlob(2, key);
     return m_registered->hasRow();
 }
 
-void VoucherWriter::store(qint64 number, const VoucherText &voucher, const QByteArray &key)
+void LoadWriter::store(qint64 number, const VoucherText &voucher, const QByteArray &key)
 {
     const QByteArray indexNo = (m_values.batch + QLatin1Char('-') + QString::number(number)).toUtf8();
     const QByteArray pin = voucher.pin.toUtf8();
@@ -184,7 +184,7 @@ void VoucherWriter::store(qint64 number, const VoucherText &voucher, const QByte
     ++m_stored;
 }
 
-void VoucherWriter::finish()
+void LoadWriter::finish()
 {
     for (auto &table : m_tables)
         if (!table->pending.empty())
@@ -201,7 +201,7 @@ void VoucherWriter::finish()
                          batch);
 }
 
-void VoucherWriter::writeRow(Table &table)
+void LoadWriter::writeRow(Table &table)
 {
     PreparedStatement &insert = *table.inserts.at(table.pending.size() - 1);
     int index = 9;
