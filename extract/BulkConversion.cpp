@@ -99,11 +99,12 @@ QString problemText(RecordProblem problem, const RecordFields &fields)
 
 // The refusal for the first record of a piece that no extraction can read,
 // naming the line of the bulk file it comes from; nothing when every record
-// of the piece can be read. A piece splits into work-file lines wherever
-// the extraction will split it; its line breaks made by the rewrite stand
-// within one line of the bulk file, its lone LFs come from the bulk file.
+// of the piece can be read. Adds the piece's records to *records. A piece
+// splits into work-file lines wherever the extraction will split it; its
+// line breaks made by the rewrite stand within one line of the bulk file,
+// its lone LFs come from the bulk file.
 std::optional<Notice> badRecordNotice(const ConversionRequest &request, const QByteArray &piece, qint64 firstLine,
-                                      const QString &crLineEnds)
+                                      const QString &crLineEnds, qint64 *records)
 {
     qint64 line = firstLine;
     qsizetype start = 0;
@@ -113,6 +114,7 @@ std::optional<Notice> badRecordNotice(const ConversionRequest &request, const QB
             continue;
         const QByteArray workLine = piece.mid(start, i - start);
         if (isRecordLine(workLine)) {
+            ++*records;
             RecordFields fields;
             const RecordProblem problem = recordProblem(workLine, &fields);
             if (problem != RecordProblem::None) {
@@ -222,12 +224,13 @@ AppendResult appendConvertedLines(const ConversionRequest &request, const QStrin
         }
         std::optional<Notice> bad;
         QString crLineEnds; // "CR LF" or "CR" once a line has ended so
+        qint64 records = 0;
         const qint64 lines = rewriteBulkLines(request, reader, [&](const QByteArray &piece, qint64 firstLine) {
             if (crLineEnds.isEmpty() && reader.lineEnd() == LineReader::LineEnd::CrLf)
                 crLineEnds = QStringLiteral("CR LF");
             else if (crLineEnds.isEmpty() && reader.lineEnd() == LineReader::LineEnd::Cr)
                 crLineEnds = QStringLiteral("CR");
-            bad = badRecordNotice(request, piece, firstLine, crLineEnds);
+            bad = badRecordNotice(request, piece, firstLine, crLineEnds, &records);
             return !bad;
         });
         if (!reader.error().isEmpty()) {
@@ -242,6 +245,15 @@ AppendResult appendConvertedLines(const ConversionRequest &request, const QStrin
             result.refusal = Notice{QStringLiteral("No line of the file \"%1\" holds four %2, so it is no bulk PIN "
                                                    "file for this conversion. Nothing was converted.")
                                         .arg(request.bulkFile, separatorWord(request.separator))};
+            return result;
+        }
+        // Every extraction, GLO's included, skips the lines shorter than a
+        // record line; a work file of such lines gives no voucher.
+        if (records == 0) {
+            result.refusal = Notice{QStringLiteral("The file \"%1\" gives no voucher record that an extraction can "
+                                                   "read: no line it would add to the work file is as long as a "
+                                                   "record line (at least %2 characters). Nothing was converted.")
+                                        .arg(request.bulkFile, QString::number(kShortestRecordLine))};
             return result;
         }
     }
