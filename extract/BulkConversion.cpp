@@ -73,6 +73,26 @@ qint64 rewriteBulkLines(const ConversionRequest &request, LineReader &reader, Ta
     return rewritten;
 }
 
+// A field of a bulk file as a message shows it: its first characters, with
+// "..." for the rest of a long one, and every control character written as
+// its code in angle brackets ("<01>"), since a message box would show it as
+// nothing or break the line at it.
+QString shownField(const QByteArray &field)
+{
+    constexpr qsizetype kShown = 20;
+    QString text;
+    for (const char c : field.left(kShown)) {
+        const uchar u = uchar(c);
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            text += QStringLiteral("<%1>").arg(uint(u), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            text += QLatin1Char(c);
+    }
+    if (field.size() > kShown)
+        text += QStringLiteral("...");
+    return text;
+}
+
 QString problemText(RecordProblem problem, const RecordFields &fields)
 {
     switch (problem) {
@@ -92,7 +112,8 @@ QString problemText(RecordProblem problem, const RecordFields &fields)
         return plain ? QStringLiteral("its amount \"%1\" is not a whole number").arg(QString::fromLatin1(amount))
                      : QStringLiteral("its amount is not a whole number");
     }
-    case RecordProblem::UnsafeNetwork: return QStringLiteral("its network word may not stand in a file name");
+    case RecordProblem::UnsafeNetwork:
+        return QStringLiteral("its network word \"%1\" may not stand in a file name").arg(shownField(fields.network));
     }
     return QString();
 }

@@ -354,7 +354,7 @@ TEST_F(Conversion, AFileThatGivesNoReadableRecordIsRefusedNamingItsFirstBadLine)
          "its PIN has 12 characters, fewer than the 15 of the shortest voucher record", nullptr},
         {"a network word with /", Separator::Comma,
          commaFile(3).replace("BT000000002,MTN,", "BT000000002,MT/N,"), 3,
-         "its network word may not stand in a file name", nullptr},
+         "its network word \"MT/N\" may not stand in a file name", nullptr},
         {"a record without its commas", Separator::Comma,
          commaFile(5).replace("BT000000005,MTN,100.00,", "BT000000005;MTN;100.00;"), 6,
          "it has fewer than five comma-separated fields", nullptr},
@@ -523,6 +523,44 @@ TEST_F(Conversion, AFileThatGivesNoRecordIsRefusedAndEveryFileStaysAsItWas)
     const PassResult result = extractFromWorkFile(oneVoucher(Format::Mtn, folders), folders.work(), folders.records());
     ASSERT_TRUE(result) << result.refusal->text.toStdString();
     EXPECT_EQ(readBytes(result.outputPath), kSerial + kPin + "000000100DP\r\n");
+}
+
+TEST_F(Conversion, TheRefusalOfANetworkWordThatMayNotStandInAFileNameNamesIt)
+{
+    // Control characters are shown by their codes, and a long word is cut
+    // short, so that the message box shows what the field holds.
+    const struct {
+        const char *what;
+        QByteArray word;
+        QString shown;
+    } cases[] = {
+        {"a slash", "MT/N", QStringLiteral("MT/N")},
+        {"a double quote", "MT\"N", QStringLiteral("MT\"N")},
+        {"blanks around a colon", " M:N ", QStringLiteral(" M:N ")},
+        {"a per cent sign", "M%1/N", QStringLiteral("M%1/N")},
+        {"a control character", "MT\x01N", QStringLiteral("MT<01>N")},
+        {"DEL and a C1 control", "M\x7fT\x85N", QStringLiteral("M<7F>T<85>N")},
+        {"a letter of the code page", "R\xe9seau/2", QString::fromLatin1("R\xe9seau/2")},
+        {"a long word", QByteArray(30, 'N') + '|', QStringLiteral("NNNNNNNNNNNNNNNNNNNN...")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ExtractFolders f;
+        ConversionRequest r = request(Separator::Comma, f.bulkFile(QStringLiteral("bulk.csv"),
+                                                                   commaFile(3).replace("BT000000002,MTN,",
+                                                                                        "BT000000002," + c.word + ',')));
+        r.workFile = f.work();
+        r.archiveFolder = f.app;
+        const auto before = f.snapshot();
+        const ConversionResult result = convertBulkFile(r);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.refusal->text.toStdString(),
+                  QStringLiteral("Line 3 of the file \"%1\" gives no voucher record that an extraction can read: its "
+                                 "network word \"%2\" may not stand in a file name. Nothing was converted.")
+                      .arg(r.bulkFile, c.shown)
+                      .toStdString());
+        EXPECT_EQ(f.snapshot(), before) << snapshotDifference(before, f.snapshot());
+    }
 }
 
 TEST_F(Conversion, ALastRecordWithoutALineEndIsConvertedWhole)
