@@ -73,6 +73,26 @@ qint64 rewriteBulkLines(const ConversionRequest &request, LineReader &reader, Ta
     return rewritten;
 }
 
+// A field of a bulk file as a message shows it: its first characters, with
+// "..." for the rest of a long one, and every control character written as
+// its code in angle brackets ("<01>"), since a message box would show it as
+// nothing or break the line at it.
+QString shownField(const QByteArray &field)
+{
+    constexpr qsizetype kShown = 20;
+    QString text;
+    for (const char c : field.left(kShown)) {
+        const uchar u = uchar(c);
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            text += QStringLiteral("<%1>").arg(uint(u), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            text += QLatin1Char(c);
+    }
+    if (field.size() > kShown)
+        text += QStringLiteral("...");
+    return text;
+}
+
 QString problemText(RecordProblem problem, const RecordFields &fields)
 {
     switch (problem) {
@@ -92,18 +112,20 @@ QString problemText(RecordProblem problem, const RecordFields &fields)
         return plain ? QStringLiteral("its amount \"%1\" is not a whole number").arg(QString::fromLatin1(amount))
                      : QStringLiteral("its amount is not a whole number");
     }
-    case RecordProblem::UnsafeNetwork: return QStringLiteral("its network word may not stand in a file name");
+    case RecordProblem::UnsafeNetwork:
+        return QStringLiteral("its network word \"%1\" may not stand in a file name").arg(shownField(fields.network));
     }
     return QString();
 }
 
 // The refusal for the first record of a piece that no extraction can read,
 // naming the line of the bulk file it comes from; nothing when every record
-// of the piece can be read. A piece splits into work-file lines wherever
-// the extraction will split it; its line breaks made by the rewrite stand
-// within one line of the bulk file, its lone LFs come from the bulk file.
+// of the piece can be read. Adds the piece's records to *records. A piece
+// splits into work-file lines wherever the extraction will split it; its
+// line breaks made by the rewrite stand within one line of the bulk file,
+// its lone LFs come from the bulk file.
 std::optional<Notice> badRecordNotice(const ConversionRequest &request, const QByteArray &piece, qint64 firstLine,
-                                      const QString &crLineEnds)
+                                      const QString &crLineEnds, qint64 *records)
 {
     qint64 line = firstLine;
     qsizetype start = 0;
@@ -113,6 +135,7 @@ std::optional<Notice> badRecordNotice(const ConversionRequest &request, const QB
             continue;
         const QByteArray workLine = piece.mid(start, i - start);
         if (isRecordLine(workLine)) {
+            ++*records;
             RecordFields fields;
             const RecordProblem problem = recordProblem(workLine, &fields);
             if (problem != RecordProblem::None) {
@@ -222,12 +245,13 @@ AppendResult appendConvertedLines(const ConversionRequest &request, const QStrin
         }
         std::optional<Notice> bad;
         QString crLineEnds; // "CR LF" or "CR" once a line has ended so
+        qint64 records = 0;
         const qint64 lines = rewriteBulkLines(request, reader, [&](const QByteArray &piece, qint64 firstLine) {
             if (crLineEnds.isEmpty() && reader.lineEnd() == LineReader::LineEnd::CrLf)
                 crLineEnds = QStringLiteral("CR LF");
             else if (crLineEnds.isEmpty() && reader.lineEnd() == LineReader::LineEnd::Cr)
                 crLineEnds = QStringLiteral("CR");
-            bad = badRecordNotice(request, piece, firstLine, crLineEnds);
+            bad = badRecordNotice(request, piece, firstLine, crLineEnds, &records);
             return !bad;
         });
         if (!reader.error().isEmpty()) {
@@ -242,6 +266,15 @@ AppendResult appendConvertedLines(const ConversionRequest &request, const QStrin
             result.refusal = Notice{QStringLiteral("No line of the file \"%1\" holds four %2, so it is no bulk PIN "
                                                    "file for this conversion. Nothing was converted.")
                                         .arg(request.bulkFile, separatorWord(request.separator))};
+            return result;
+        }
+        // Every extraction, GLO's included, skips the lines shorter than a
+        // record line; a work file of such lines gives no voucher.
+        if (records == 0) {
+            result.refusal = Notice{QStringLiteral("The file \"%1\" gives no voucher record that an extraction can "
+                                                   "read: no line it would add to the work file is as long as a "
+                                                   "record line (at least %2 characters). Nothing was converted.")
+                                        .arg(request.bulkFile, QString::number(kShortestRecordLine))};
             return result;
         }
     }

@@ -40,9 +40,10 @@ struct AppendResult {
 // missing). A line without a fourth separator is skipped. The bulk file is
 // read once before target is touched: every line the conversion would
 // write that an extraction takes for a record (isRecordLine) must be one it
-// can read (recordProblem), and some line must hold four separators;
-// otherwise the refusal names the first bad line of the bulk file. When the
-// writing fails, target goes back to what it was and the refusal says why.
+// can read (recordProblem), some line must hold four separators, and some
+// line written must be a record; otherwise the refusal names the bulk file
+// and, for a record it cannot read, the first bad line. When the writing
+// fails, target goes back to what it was and the refusal says why.
 AppendResult appendConvertedLines(const ConversionRequest &request, const QString &target);
 
 // Puts a file back as it was before lines were appended to it: cut back to

@@ -14,9 +14,15 @@ using namespace extract;
 using testing_support::readBytes;
 using testing_support::writeBytes;
 
+
 namespace {
 
 const QDateTime kWhen(QDate(2025, 3, 7), QTime(14, 5, 9));
+
+// A serial and a PIN as long as a voucher's: with them a converted line is
+// long enough for an extraction to take it for a record.
+const QByteArray kSerial = "7000000000000001";
+const QByteArray kPin = "12345678901234567";
 
 QList<QByteArray> readLines(const QString &path, LineReader::LineFeed lineFeed)
 {
@@ -122,26 +128,36 @@ TEST_F(Conversion, TextFileProblems)
 
 TEST_F(Conversion, TheTabWorkedExampleByteForByte)
 {
-    const QString bulk = folders.bulkFile(QStringLiteral("net.txt"),
-                                          "Header\tline\r\n2\tBT0000000001\tMTN\t100\tSER\tPIN\r\n");
+    // The worked example's record is too short for an extraction to take,
+    // and a file that gives no record is refused: a voucher follows it.
+    const QByteArray content = "Header\tline\r\n2\tBT0000000001\tMTN\t100\tSER\tPIN\r\n3\tBT0000000002\tMTN\t100\t"
+                               + kSerial + '\t' + kPin + "\r\n";
+    const QString bulk = folders.bulkFile(QStringLiteral("net.txt"), content);
     const ConversionResult result = convertBulkFile(request(Separator::Tab, bulk));
     ASSERT_TRUE(result) << result.refusal->text.toStdString();
-    EXPECT_EQ(result.lines, 1);
-    EXPECT_EQ(readBytes(folders.work()), QByteArray("2,PELNO\r\n01,MTN,100,SER,PIN\r\n"));
+    EXPECT_EQ(result.lines, 2);
+    EXPECT_EQ(readBytes(folders.work()),
+              "2,PELNO\r\n01,MTN,100,SER,PIN\r\n3,PELNO\r\n02,MTN,100," + kSerial + ',' + kPin + "\r\n");
     EXPECT_FALSE(QFile::exists(bulk));
     EXPECT_EQ(result.archivePath, folders.inApp(QStringLiteral("Acme_3.7.25_14.5.9.txt")));
-    EXPECT_EQ(readBytes(result.archivePath), QByteArray("Header\tline\r\n2\tBT0000000001\tMTN\t100\tSER\tPIN\r\n"));
+    EXPECT_EQ(readBytes(result.archivePath), content);
 }
 
 TEST_F(Conversion, TheCommaWorkedExampleByteForByte)
 {
-    const QByteArray content = "Batch No.,Network,Denomination,Serial No.,PIN,\r\nBT0001,MTN,100.00,SER,PIN,\r\n";
+    // The worked example's lines give no record an extraction can take, and
+    // a file that gives none is refused. A third line gives one: a header
+    // and a voucher on an LF line end, as the networks send them.
+    const QByteArray content = "Batch No.,Network,Denomination,Serial No.,PIN,\r\nBT0001,MTN,100.00,SER,PIN,\r\n"
+                               "Batch No.,Network,Denomination,Serial No.,PIN,\nBT0000000001,MTN,100.00,"
+                               + kSerial + ',' + kPin + ",\r\n";
     const QString bulk = folders.bulkFile(QStringLiteral("net.csv"), content);
     const ConversionResult result = convertBulkFile(request(Separator::Comma, bulk));
     ASSERT_TRUE(result) << result.refusal->text.toStdString();
-    EXPECT_EQ(result.lines, 2);
+    EXPECT_EQ(result.lines, 3);
     // The header leaves one empty line; the record an empty line and itself.
-    EXPECT_EQ(readBytes(folders.work()), QByteArray("\r\n\r\n0001,MTN,100.00,SER,,PIN\r\n"));
+    EXPECT_EQ(readBytes(folders.work()),
+              "\r\n\r\n0001,MTN,100.00,SER,,PIN\r\n,\n\r\n0000000001,MTN,100.00," + kSerial + ',' + kPin + "\r\n");
     EXPECT_EQ(result.archivePath, folders.inApp(QStringLiteral("Acme_3.7.25_14.5.9.csv")));
     EXPECT_EQ(readBytes(result.archivePath), content);
     EXPECT_FALSE(QFile::exists(bulk));
@@ -161,14 +177,17 @@ TEST_F(Conversion, AnLfOnlyCommaFileIsOneLineWhoseRecordsKeepTheirLayout)
 TEST_F(Conversion, ConversionsAppendOneAfterAnother)
 {
     writeBytes(folders.work(), "earlier\r\n");
-    const QString first = folders.bulkFile(QStringLiteral("a.txt"), "1\tBT0000000001\tX\tY\tZ\r\n");
-    const QString second = folders.bulkFile(QStringLiteral("b.txt"), "1\tBT0000000002\tX\tY\tW\r\n");
+    const QString first = folders.bulkFile(QStringLiteral("a.txt"), "1\tBT0000000001\tMTN\t100\t" + kSerial + '\t'
+                                                                         + kPin + "\r\n");
+    const QString second = folders.bulkFile(QStringLiteral("b.txt"), "1\tBT0000000002\tMTN\t100\t" + kSerial + '\t'
+                                                                          + kPin + "9\r\n");
     ConversionRequest r = request(Separator::Tab, first);
     ASSERT_TRUE(convertBulkFile(r));
     r = request(Separator::Tab, second);
     r.when = kWhen.addSecs(1);
     ASSERT_TRUE(convertBulkFile(r));
-    EXPECT_EQ(readBytes(folders.work()), QByteArray("earlier\r\n1,PELNO\r\n01,X,Y,Z\r\n1,PELNO\r\n02,X,Y,W\r\n"));
+    EXPECT_EQ(readBytes(folders.work()), "earlier\r\n1,PELNO\r\n01,MTN,100," + kSerial + ',' + kPin
+                                             + "\r\n1,PELNO\r\n02,MTN,100," + kSerial + ',' + kPin + "9\r\n");
     EXPECT_TRUE(QFile::exists(folders.inApp(QStringLiteral("Acme_3.7.25_14.5.9.txt"))));
     EXPECT_TRUE(QFile::exists(folders.inApp(QStringLiteral("Acme_3.7.25_14.5.10.txt"))));
 }
@@ -177,17 +196,18 @@ TEST_F(Conversion, LinesWithoutAFourthSeparatorAreSkippedButCounted)
 {
     // Line 3 holds the record: its ten characters start after "3," whatever
     // the lines before it were.
-    const QString bulk = folders.bulkFile(QStringLiteral("gaps.txt"), "no tabs here\r\n\r\n3\tBT0000000003\tMTN\t100\tS\tP\r\n"
-                                                                      "a\tb\tc\r\n");
+    const QString bulk = folders.bulkFile(QStringLiteral("gaps.txt"), "no tabs here\r\n\r\n3\tBT0000000003\tMTN\t100\t"
+                                                                          + kSerial + '\t' + kPin + "\r\na\tb\tc\r\n");
     const ConversionResult result = convertBulkFile(request(Separator::Tab, bulk));
     ASSERT_TRUE(result);
     EXPECT_EQ(result.lines, 1);
-    EXPECT_EQ(readBytes(folders.work()), QByteArray("3,PELNO\r\n03,MTN,100,S,P\r\n"));
+    EXPECT_EQ(readBytes(folders.work()), "3,PELNO\r\n03,MTN,100," + kSerial + ',' + kPin + "\r\n");
 }
 
 TEST_F(Conversion, TheFileOfOnePickerConvertsByTheRuleOfTheButtonPressed)
 {
-    const QString bulk = folders.bulkFile(QStringLiteral("tabs.csv"), "2\tBT0000000001\tMTN\t100\tSER\tPIN\r\n");
+    const QString bulk = folders.bulkFile(QStringLiteral("tabs.csv"), "2\tBT0000000001\tMTN\t100\t" + kSerial + '\t'
+                                                                          + kPin + "\r\n");
     const ConversionResult result = convertBulkFile(request(Separator::Tab, bulk));
     ASSERT_TRUE(result);
     EXPECT_EQ(result.archivePath, folders.inApp(QStringLiteral("Acme_3.7.25_14.5.9.txt")));
@@ -256,7 +276,8 @@ TEST_F(Conversion, RefusalsLeaveEveryFileAsItWas)
         writeBytes(f.work(), "earlier line\r\n");
         ConversionRequest r;
         r.separator = c.separator;
-        r.bulkFile = r.movedFile = f.bulkFile(QStringLiteral("bulk.csv"), "1\tBT01\tX\tY\tZ\r\n");
+        r.bulkFile = r.movedFile = f.bulkFile(QStringLiteral("bulk.csv"), "1\tBT0000000001\tMTN\t100\t" + kSerial + '\t'
+                                                                               + kPin + "\r\n");
         r.businessName = QStringLiteral("Acme");
         r.workFile = f.work();
         r.archiveFolder = f.app;
@@ -333,7 +354,7 @@ TEST_F(Conversion, AFileThatGivesNoReadableRecordIsRefusedNamingItsFirstBadLine)
          "its PIN has 12 characters, fewer than the 15 of the shortest voucher record", nullptr},
         {"a network word with /", Separator::Comma,
          commaFile(3).replace("BT000000002,MTN,", "BT000000002,MT/N,"), 3,
-         "its network word may not stand in a file name", nullptr},
+         "its network word \"MT/N\" may not stand in a file name", nullptr},
         {"a record without its commas", Separator::Comma,
          commaFile(5).replace("BT000000005,MTN,100.00,", "BT000000005;MTN;100.00;"), 6,
          "it has fewer than five comma-separated fields", nullptr},
@@ -409,6 +430,139 @@ TEST_F(Conversion, AFileThatGivesNoReadableRecordIsRefusedNamingItsFirstBadLine)
     }
 }
 
+// The refusal of a bulk file that gives the work file no line an
+// extraction takes for a record.
+QString noRecordMessage(const QString &bulk)
+{
+    return QStringLiteral("The file \"%1\" gives no voucher record that an extraction can read: no line it would add "
+                          "to the work file is as long as a record line (at least 45 characters). Nothing was "
+                          "converted.")
+        .arg(bulk);
+}
+
+PassRequest oneVoucher(Format format, const ExtractFolders &f)
+{
+    PassRequest p;
+    p.format = format;
+    p.denomination = QStringLiteral("100");
+    p.quantity = QStringLiteral("1");
+    p.businessName = QStringLiteral("Acme");
+    p.startText = QStringLiteral("0");
+    p.driveRoot = f.drive;
+    p.today = kWhen.date();
+    return p;
+}
+
+TEST_F(Conversion, AFileThatGivesNoRecordIsRefusedAndEveryFileStaysAsItWas)
+{
+    // Every line holds four separators and is rewritten, but none becomes
+    // a line long enough for an extraction to take it for a record.
+    const QByteArray words = "hello,world,this,is,not,a,pin,file\nsecond,line,of,plain,words,here";
+    // Its work-file line "01,MTN,100,<serial>,<PIN>" has 45 characters with
+    // a PIN of 17 digits.
+    auto tabRecord = [](const QByteArray &pin) { return "1\tBT0000000001\tMTN\t100\t" + kSerial + '\t' + pin + "\r\n"; };
+    struct Case {
+        const char *what;
+        Separator separator;
+        QByteArray content;
+    } cases[] = {
+        {"plain words", Separator::Comma, words + '\n'},
+        {"plain words on CR LF line ends", Separator::Comma, QByteArray(words).replace("\n", "\r\n") + "\r\n"},
+        {"plain words without a last line end", Separator::Comma, words},
+        {"the header line alone", Separator::Comma, "Batch No.,Network,Denomination,Serial No.,PIN,\r\n"},
+        {"the header line alone on an LF line end", Separator::Comma,
+         "Batch No.,Network,Denomination,Serial No.,PIN,\n"},
+        {"the worked example's lines", Separator::Comma,
+         "Batch No.,Network,Denomination,Serial No.,PIN,\r\nBT0001,MTN,100.00,SER,PIN,\r\n"},
+        {"short words", Separator::Tab, "a\tb\tc\td\te"},
+        {"short words on two lines", Separator::Tab, "a\tb\tc\td\te\r\nf\tg\th\ti\tj\r\n"},
+        {"a record line one character short", Separator::Tab, tabRecord(kPin.left(16))},
+        // Long enough as stored, as MTN's count of lines takes it, but not
+        // once the blanks or the tabs are gone.
+        {"a line long only by its blanks", Separator::Tab,
+         "1\tBT0000000001\tMTN\t100\tS\tP" + QByteArray(40, ' ') + "\r\n"},
+        {"a line long only by its tabs", Separator::Comma, "x,MTN,100,S,P" + QByteArray(40, '\t') + ",\r\n"},
+    };
+    enum class Way { Convert, DirectMtn, DirectGlo };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Way way : {Way::Convert, Way::DirectMtn, Way::DirectGlo}) {
+            // A "Direct" pass converts with the comma rule.
+            if (way != Way::Convert && c.separator != Separator::Comma)
+                continue;
+            SCOPED_TRACE(way == Way::Convert ? "Convert" : way == Way::DirectMtn ? "Direct, MTN" : "Direct, GLO");
+            for (const bool earlier : {false, true}) {
+                SCOPED_TRACE(earlier ? "a work file of an earlier conversion" : "no work file");
+                ExtractFolders f;
+                if (earlier)
+                    writeBytes(f.work(), "earlier line\r\n");
+                // A "%2" in the name stands in the message as it is.
+                ConversionRequest r = request(c.separator, f.bulkFile(QStringLiteral("bulk %2.csv"), c.content));
+                r.workFile = f.work();
+                r.archiveFolder = f.app;
+                const auto before = f.snapshot();
+                std::optional<Notice> refusal;
+                if (way == Way::Convert)
+                    refusal = convertBulkFile(r).refusal;
+                else
+                    refusal = extractFresh(r, oneVoucher(way == Way::DirectMtn ? Format::Mtn : Format::Glo, f),
+                                           f.records())
+                                  .refusal;
+                ASSERT_TRUE(refusal);
+                EXPECT_EQ(refusal->text.toStdString(), noRecordMessage(r.bulkFile).toStdString());
+                EXPECT_EQ(refusal->icon, svc::Icon::Exclamation);
+                EXPECT_EQ(refusal->title, QStringLiteral("Pelno Cardmill"));
+                EXPECT_EQ(f.snapshot(), before) << snapshotDifference(before, f.snapshot());
+            }
+        }
+    }
+
+    // One character more and the line is a record: the file converts and an
+    // extraction delivers its voucher.
+    ASSERT_TRUE(convertBulkFile(request(Separator::Tab, folders.bulkFile(QStringLiteral("one.txt"), tabRecord(kPin)))));
+    const PassResult result = extractFromWorkFile(oneVoucher(Format::Mtn, folders), folders.work(), folders.records());
+    ASSERT_TRUE(result) << result.refusal->text.toStdString();
+    EXPECT_EQ(readBytes(result.outputPath), kSerial + kPin + "000000100DP\r\n");
+}
+
+TEST_F(Conversion, TheRefusalOfANetworkWordThatMayNotStandInAFileNameNamesIt)
+{
+    // Control characters are shown by their codes, and a long word is cut
+    // short, so that the message box shows what the field holds.
+    const struct {
+        const char *what;
+        QByteArray word;
+        QString shown;
+    } cases[] = {
+        {"a slash", "MT/N", QStringLiteral("MT/N")},
+        {"a double quote", "MT\"N", QStringLiteral("MT\"N")},
+        {"blanks around a colon", " M:N ", QStringLiteral(" M:N ")},
+        {"a per cent sign", "M%1/N", QStringLiteral("M%1/N")},
+        {"a control character", "MT\x01N", QStringLiteral("MT<01>N")},
+        {"DEL and a C1 control", "M\x7fT\x85N", QStringLiteral("M<7F>T<85>N")},
+        {"a letter of the code page", "R\xe9seau/2", QString::fromLatin1("R\xe9seau/2")},
+        {"a long word", QByteArray(30, 'N') + '|', QStringLiteral("NNNNNNNNNNNNNNNNNNNN...")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ExtractFolders f;
+        ConversionRequest r = request(Separator::Comma, f.bulkFile(QStringLiteral("bulk.csv"),
+                                                                   commaFile(3).replace("BT000000002,MTN,",
+                                                                                        "BT000000002," + c.word + ',')));
+        r.workFile = f.work();
+        r.archiveFolder = f.app;
+        const auto before = f.snapshot();
+        const ConversionResult result = convertBulkFile(r);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.refusal->text.toStdString(),
+                  QStringLiteral("Line 3 of the file \"%1\" gives no voucher record that an extraction can read: its "
+                                 "network word \"%2\" may not stand in a file name. Nothing was converted.")
+                      .arg(r.bulkFile, c.shown)
+                      .toStdString());
+        EXPECT_EQ(f.snapshot(), before) << snapshotDifference(before, f.snapshot());
+    }
+}
+
 TEST_F(Conversion, ALastRecordWithoutALineEndIsConvertedWhole)
 {
     // Records with and without a trailing comma, the file ended with an LF
@@ -454,7 +608,8 @@ TEST_F(Conversion, ALastRecordWithoutALineEndIsConvertedWhole)
 
 TEST_F(Conversion, ANewWorkFileIsRemovedAgainWhenTheConversionFails)
 {
-    const QString bulk = folders.bulkFile(QStringLiteral("bulk.txt"), "1\tBT01\tX\tY\tZ\r\n");
+    const QString bulk = folders.bulkFile(QStringLiteral("bulk.txt"), "1\tBT0000000001\tMTN\t100\t" + kSerial + '\t'
+                                                                          + kPin + "\r\n");
     ConversionRequest r = request(Separator::Tab, bulk, QString(250, QLatin1Char('n')));
     ASSERT_FALSE(QFile::exists(folders.work()));
     ASSERT_FALSE(convertBulkFile(r));

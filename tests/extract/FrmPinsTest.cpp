@@ -551,6 +551,14 @@ TEST_F(PinsWindow, BadInputGivesAMessageAndLeavesEveryFileAsItWas)
         {"a 10 MB line", QByteArray(10 * 1024 * 1024, 'x'), "gxbutton4", "Shop", nullptr, "holds four commas"},
         {"a name with /", bulkfiles::csvFile("MTN", "100.00", vouchers), "gxbutton4", "Shop/1", nullptr,
          "The business name"},
+        // Files that give the work file no voucher record.
+        {"plain words", "hello,world,this,is,not,a,pin,file\r\nsecond,line,of,plain,words,here\r\n", "gxbutton4",
+         "Shop", nullptr, "gives no voucher record that an extraction can read: no line it would add"},
+        {"the header line alone", "Batch No.,Network,Denomination,Serial No.,PIN,\r\n", "gxbutton4", "Shop", nullptr,
+         "gives no voucher record that an extraction can read: no line it would add"},
+        {"a tab file of short words", "a\tb\tc\td\te", "gxbutton9", "Shop", nullptr,
+         "gives no voucher record that an extraction can read: no line it would add"},
+        // Last: it converts, and its archive name is taken from then on.
         {"a start number past the data", bulkfiles::csvFile("MTN", "100.00", vouchers), "gxbutton4", "Shop", "21",
          " Incomplete Pin file! "},
     };
@@ -573,8 +581,9 @@ TEST_F(PinsWindow, BadInputGivesAMessageAndLeavesEveryFileAsItWas)
         ASSERT_EQ(services.messages.shown.size(), 1);
         EXPECT_TRUE(lastMessage().contains(S(c.message))) << lastMessage().toStdString();
         EXPECT_EQ(folders.snapshot(), before) << snapshotDifference(before, folders.snapshot());
-        // The same input in "Direct" mode.
-        if (c.start || std::string(c.what) == "a name with /" || std::string(c.what) == "random bytes")
+        // The same input in "Direct" mode, which converts with the comma rule.
+        if (c.start || std::string(c.what) == "a name with /" || std::string(c.what) == "random bytes"
+            || std::string(c.convert) == "gxbutton9")
             continue;
         QFile::remove(folders.work());
         choose("Option1");
