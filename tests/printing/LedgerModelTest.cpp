@@ -120,8 +120,8 @@ printing::VoucherJob makeJob(const TempAppFolder &folder, const QString &paper, 
     return job;
 }
 
-// Checks the whole state against what was shown so far: present holds the
-// vouchers that no flush removed, printed those of them printed.
+// Checks the whole state against the model: present holds the vouchers that
+// no flush removed, printed those of them that the jobs so far had to print.
 void checkState(const TempAppFolder &folder, const QSet<qint64> &present, const QSet<qint64> &printed,
                 const std::string &where)
 {
@@ -133,7 +133,8 @@ void checkState(const TempAppFolder &folder, const QSet<qint64> &present, const 
         for (auto it = t[table].cbegin(); it != t[table].cend(); ++it) {
             ASSERT_TRUE(present.contains(it.key())) << table.toStdString() << " holds flushed voucher " << it.key();
             const QString expected = printed.contains(it.key()) ? QStringLiteral("Printed") : QStringLiteral("Unused");
-            ASSERT_EQ(it.value(), expected) << table.toStdString() << " voucher " << it.key();
+            ASSERT_EQ(it.value().toStdString(), expected.toStdString())
+                << table.toStdString() << " voucher " << it.key();
         }
     }
     auto connection = folder.connect();
@@ -168,6 +169,9 @@ TEST(LedgerModel, RandomFirstPrintsReprintsAndFlushesOnMixedPaperNeverShowAVouch
         const QString batch = QStringLiteral("B%1").arg(seed);
         ASSERT_EQ(loadFile(folder, writePinFile(folder, total), batch).stored, total);
 
+        // The model's own record, kept from what each job had to do and never
+        // from what the ledger selected: a voucher is unprinted, printed, or
+        // gone (flushed).
         QSet<qint64> present;
         for (qint64 n = 1; n <= total; ++n)
             present.insert(n);
@@ -206,12 +210,29 @@ TEST(LedgerModel, RandomFirstPrintsReprintsAndFlushesOnMixedPaperNeverShowAVouch
                 // Only what the print window lets through.
                 if (!printing::checkQuantity(paper, range->from, range->to, double(left)).accepted)
                     continue;
-                if (ledger::printedInRange(*folder.connect(), kMtn, range->from, range->to))
+                bool printedWithin = false;
+                for (qint64 n = range->from; n <= range->to; ++n)
+                    printedWithin = printedWithin || printed.contains(n);
+                EXPECT_EQ(ledger::printedInRange(*folder.connect(), kMtn, range->from, range->to), printedWithin)
+                    << range->from << "-" << range->to;
+                if (printedWithin)
                     continue;
             }
+            // What the job must show, from the model alone: the network holds
+            // this one batch, so PRINT ALL shows every voucher of it neither
+            // printed nor flushed, and a range those numbered From..To; each
+            // once, in number order.
+            QList<qint64> expected;
+            for (qint64 n = 1; n <= total; ++n)
+                if (present.contains(n) && !printed.contains(n) && (!range || (n >= range->from && n <= range->to)))
+                    expected << n;
             const printing::VoucherJob job = makeJob(folder, paper, range);
             const QList<qint64> shown = shownOnSheets(folder, job);
-            EXPECT_EQ(shown, numbersOf(job.selection.vouchers));
+            const std::string what = (range ? "range " + std::to_string(range->from) + "-" + std::to_string(range->to)
+                                            : std::string("PRINT ALL"))
+                                     + " on " + paper.toStdString();
+            EXPECT_EQ(shown, expected) << what;
+            EXPECT_EQ(numbersOf(job.selection.vouchers), expected) << what << ": the vouchers the job marks";
             for (qint64 n : shown) {
                 ASSERT_FALSE(printed.contains(n)) << "voucher " << n << " shown twice on " << paper.toStdString();
                 ASSERT_TRUE(present.contains(n)) << "flushed voucher " << n << " shown";
@@ -222,9 +243,10 @@ TEST(LedgerModel, RandomFirstPrintsReprintsAndFlushesOnMixedPaperNeverShowAVouch
             }
             if (!job.selection.vouchers.isEmpty())
                 printing::WriteJobMarks(*folder.connect(), job, QStringLiteral("op"));
-            for (qint64 n : shown)
+            // The ledger must now hold what the model says was printed.
+            for (qint64 n : expected)
                 printed.insert(n);
-            checkState(folder, present, printed, "step " + std::to_string(step) + " " + paper.toStdString());
+            checkState(folder, present, printed, "step " + std::to_string(step) + " " + what);
         }
 
         // A closing PRINT ALL on any paper shows every voucher left.
@@ -234,9 +256,13 @@ TEST(LedgerModel, RandomFirstPrintsReprintsAndFlushesOnMixedPaperNeverShowAVouch
         EXPECT_EQ(shown.size(), present.size() - printed.size()) << paper.toStdString();
         for (qint64 n : shown)
             ASSERT_FALSE(printed.contains(n));
+        const QSet<qint64> unprinted = present - printed;
+        QList<qint64> left = QList<qint64>(unprinted.begin(), unprinted.end());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(shown, left) << "closing PRINT ALL on " << paper.toStdString();
         if (!last.selection.vouchers.isEmpty())
             printing::WriteJobMarks(*folder.connect(), last, QStringLiteral("op"));
-        for (qint64 n : shown)
+        for (qint64 n : left)
             printed.insert(n);
         checkState(folder, present, printed, "closing PRINT ALL on " + paper.toStdString());
         EXPECT_EQ(printed, present);
