@@ -120,8 +120,8 @@ printing::VoucherJob makeJob(const TempAppFolder &folder, const QString &paper, 
     return job;
 }
 
-// Checks the whole state against what was shown so far: present holds the
-// vouchers that no flush removed, printed those of them printed.
+// Checks the whole state against the model: present holds the vouchers that
+// no flush removed, printed those of them that the jobs so far had to print.
 void checkState(const TempAppFolder &folder, const QSet<qint64> &present, const QSet<qint64> &printed,
                 const std::string &where)
 {
@@ -133,7 +133,8 @@ void checkState(const TempAppFolder &folder, const QSet<qint64> &present, const 
         for (auto it = t[table].cbegin(); it != t[table].cend(); ++it) {
             ASSERT_TRUE(present.contains(it.key())) << table.toStdString() << " holds flushed voucher " << it.key();
             const QString expected = printed.contains(it.key()) ? QStringLiteral("Printed") : QStringLiteral("Unused");
-            ASSERT_EQ(it.value(), expected) << table.toStdString() << " voucher " << it.key();
+            ASSERT_EQ(it.value().toStdString(), expected.toStdString())
+                << table.toStdString() << " voucher " << it.key();
         }
     }
     auto connection = folder.connect();
@@ -168,6 +169,9 @@ TEST(LedgerModel, RandomFirstPrintsReprintsAndFlushesOnMixedPaperNeverShowAVouch
         const QString batch = QStringLiteral("B%1").arg(seed);
         ASSERT_EQ(loadFile(folder, writePinFile(folder, total), batch).stored, total);
 
+        // The model's own record, kept from what each job had to do and never
+        // from what the ledger selected: a voucher is unprinted, printed, or
+        // gone (flushed).
         QSet<qint64> present;
         for (qint64 n = 1; n <= total; ++n)
             present.insert(n);
@@ -206,12 +210,29 @@ TEST(LedgerModel, RandomFirstPrintsReprintsAndFlushesOnMixedPaperNeverShowAVouch
                 // Only what the print window lets through.
                 if (!printing::checkQuantity(paper, range->from, range->to, double(left)).accepted)
                     continue;
-                if (ledger::printedInRange(*folder.connect(), kMtn, range->from, range->to))
+                bool printedWithin = false;
+                for (qint64 n = range->from; n <= range->to; ++n)
+                    printedWithin = printedWithin || printed.contains(n);
+                EXPECT_EQ(ledger::printedInRange(*folder.connect(), kMtn, range->from, range->to), printedWithin)
+                    << range->from << "-" << range->to;
+                if (printedWithin)
                     continue;
             }
+            // What the job must show, from the model alone: the network holds
+            // this one batch, so PRINT ALL shows every voucher of it neither
+            // printed nor flushed, and a range those numbered From..To; each
+            // once, in number order.
+            QList<qint64> expected;
+            for (qint64 n = 1; n <= total; ++n)
+                if (present.contains(n) && !printed.contains(n) && (!range || (n >= range->from && n <= range->to)))
+                    expected << n;
             const printing::VoucherJob job = makeJob(folder, paper, range);
             const QList<qint64> shown = shownOnSheets(folder, job);
-            EXPECT_EQ(shown, numbersOf(job.selection.vouchers));
+            const std::string what = (range ? "range " + std::to_string(range->from) + "-" + std::to_string(range->to)
+                                            : std::string("PRINT ALL"))
+                                     + " on " + paper.toStdString();
+            EXPECT_EQ(shown, expected) << what;
+            EXPECT_EQ(numbersOf(job.selection.vouchers), expected) << what << ": the vouchers the job marks";
             for (qint64 n : shown) {
                 ASSERT_FALSE(printed.contains(n)) << "voucher " << n << " shown twice on " << paper.toStdString();
                 ASSERT_TRUE(present.contains(n)) << "flushed voucher " << n << " shown";
@@ -222,9 +243,10 @@ TEST(LedgerModel, RandomFirstPrintsReprintsAndFlushesOnMixedPaperNeverShowAVouch
             }
             if (!job.selection.vouchers.isEmpty())
                 printing::WriteJobMarks(*folder.connect(), job, QStringLiteral("op"));
-            for (qint64 n : shown)
+            // The ledger must now hold what the model says was printed.
+            for (qint64 n : expected)
                 printed.insert(n);
-            checkState(folder, present, printed, "step " + std::to_string(step) + " " + paper.toStdString());
+            checkState(folder, present, printed, "step " + std::to_string(step) + " " + what);
         }
 
         // A closing PRINT ALL on any paper shows every voucher left.
@@ -234,9 +256,13 @@ TEST(LedgerModel, RandomFirstPrintsReprintsAndFlushesOnMixedPaperNeverShowAVouch
         EXPECT_EQ(shown.size(), present.size() - printed.size()) << paper.toStdString();
         for (qint64 n : shown)
             ASSERT_FALSE(printed.contains(n));
+        const QSet<qint64> unprinted = present - printed;
+        QList<qint64> left = QList<qint64>(unprinted.begin(), unprinted.end());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(shown, left) << "closing PRINT ALL on " << paper.toStdString();
         if (!last.selection.vouchers.isEmpty())
             printing::WriteJobMarks(*folder.connect(), last, QStringLiteral("op"));
-        for (qint64 n : shown)
+        for (qint64 n : left)
             printed.insert(n);
         checkState(folder, present, printed, "closing PRINT ALL on " + paper.toStdString());
         EXPECT_EQ(printed, present);
@@ -255,12 +281,82 @@ TEST(LedgerModel, RandomFirstPrintsReprintsAndFlushesOnMixedPaperNeverShowAVouch
 
 namespace {
 
+// The network's latest batch as the print window reads it.
+class BatchView {
+public:
+    virtual ~BatchView() = default;
+    virtual ledger::Figures figures() const = 0;
+    virtual QVariant lowestUnused() const = 0;
+    virtual bool printedInRange(qint64 from, qint64 to) const = 0;
+};
+
+// The batch as the ledger holds it.
+class LedgerView : public BatchView {
+public:
+    explicit LedgerView(db::Connection &connection) : m_connection(connection) {}
+    ledger::Figures figures() const override { return ledger::latestFigures(m_connection, kMtn); }
+    QVariant lowestUnused() const override { return ledger::lowestUnused(m_connection, kMtn); }
+    bool printedInRange(qint64 from, qint64 to) const override
+    {
+        return ledger::printedInRange(m_connection, kMtn, from, to);
+    }
+
+private:
+    db::Connection &m_connection;
+};
+
+// Vouchers numbered 1..total, voucher n printed when bit n - 1 of printed is
+// set: the batch as the model holds it, without a database.
+class ModelView : public BatchView {
+public:
+    ModelView(int total, quint32 printed) : m_total(total), m_printed(printed) {}
+
+    ledger::Figures figures() const override
+    {
+        ledger::Figures f;
+        f.highest = qint64(m_total);
+        f.lowest = qint64(1);
+        for (int n = m_total; n >= 1; --n)
+            if (isPrinted(n)) {
+                f.highestPrinted = qint64(n);
+                break;
+            }
+        f.printed = qPopulationCount(m_printed);
+        f.unused = m_total - f.printed;
+        return f;
+    }
+    QVariant lowestUnused() const override
+    {
+        for (int n = 1; n <= m_total; ++n)
+            if (!isPrinted(n))
+                return qint64(n);
+        return {};
+    }
+    bool printedInRange(qint64 from, qint64 to) const override { return (m_printed & bitsOf(from, to)) != 0; }
+
+    // The vouchers numbered from..to that the batch holds, as bits.
+    quint32 bitsOf(qint64 from, qint64 to) const
+    {
+        quint32 bits = 0;
+        for (qint64 n = std::max<qint64>(1, from); n <= std::min<qint64>(m_total, to); ++n)
+            bits |= 1u << (n - 1);
+        return bits;
+    }
+    quint32 unprinted() const { return bitsOf(1, m_total) & ~m_printed; }
+
+private:
+    bool isPrinted(int n) const { return (m_printed >> (n - 1)) & 1u; }
+
+    int m_total;
+    quint32 m_printed;
+};
+
 // The print window as its rules drive it, over one network's latest batch:
 // what it proposes on activation, what its boxes make of typed numbers, and
 // which jobs Print lets through.
 class PrintWindowModel {
 public:
-    explicit PrintWindowModel(const TempAppFolder &folder) : m_connection(folder.connect()) {}
+    explicit PrintWindowModel(const BatchView &batch) : m_batch(batch) {}
 
     // A visit of the window: a fresh window starts with its design's boxes;
     // a window activated again keeps its To box.
@@ -268,13 +364,12 @@ public:
     {
         if (fresh)
             m_to = QStringLiteral("10");
-        db::Connection *connection = m_connection.get();
-        const ledger::Figures figures = ledger::latestFigures(*connection, kMtn);
+        const ledger::Figures figures = m_batch.figures();
         m_highest = figures.highest.toDouble();
         m_highestPrinted = figures.highestPrinted.isNull() ? figures.lowest.toDouble() - 1
                                                            : figures.highestPrinted.toDouble();
         m_left = figures.unused;
-        const auto lowest = [&] { return ledger::lowestUnused(*connection, kMtn); };
+        const auto lowest = [&] { return m_batch.lowestUnused(); };
         m_from = printing::numberText(printing::proposedFrom(m_highestPrinted, m_highest, m_left, lowest));
         m_allOffered = printing::printAllOffered(m_highestPrinted, lowest);
         if (printing::boxNumber(m_from) > 1)
@@ -285,8 +380,10 @@ public:
     bool allOffered() const { return m_allOffered; }
 
     // The choices after picking the paper (33/page and 52/page tick PRINT
-    // ALL), then PRINT ALL ticked by hand, or a range typed into the boxes.
-    printing::PrintChoices choices(const QString &paper, bool tickAll, std::optional<ledger::NumberRange> typed) const
+    // ALL), then PRINT ALL ticked by hand, or a range typed into the boxes,
+    // or PRINT RANGE ticked over the boxes as the window proposed them.
+    printing::PrintChoices choices(const QString &paper, bool tickAll, std::optional<ledger::NumberRange> typed,
+                                   bool tickRange = false) const
     {
         printing::PrintChoices c;
         c.paperType = paper;
@@ -310,31 +407,23 @@ public:
                 to = m_highest;
             c.fromText = printing::numberText(from);
             c.toText = printing::numberText(to);
+        } else if (tickRange) {
+            c.all = false;
+            c.range = true;
         }
         return c;
     }
 
-    // Print: the job the window hands over, or nothing when it refuses.
-    std::optional<printing::VoucherJob> print(const printing::PrintChoices &c) const
+    // Print: what the window makes of the choices, the job's scope or the
+    // refusal.
+    printing::PrintVerdict check(const printing::PrintChoices &c) const
     {
-        const printing::PrintVerdict verdict = printing::checkPrintChoices(
-            c, [&](qint64 from, qint64 to) { return ledger::printedInRange(*m_connection, kMtn, from, to); });
-        if (!verdict.accepted())
-            return std::nullopt;
-        printing::VoucherJob job;
-        job.paperType = c.paperType;
-        job.network = kMtn;
-        job.printMode = verdict.scope ? printing::kModeRange : printing::kModeAll;
-        job.selection = ledger::selectUnused(*m_connection, printing::voucherTable(c.paperType), kMtn, verdict.scope);
-        if (job.selection.vouchers.isEmpty())
-            return std::nullopt;
-        return job;
+        return printing::checkPrintChoices(
+            c, [&](qint64 from, qint64 to) { return m_batch.printedInRange(from, to); });
     }
 
-    db::Connection &connection() const { return *m_connection; }
-
 private:
-    db::ConnectionPtr m_connection;
+    const BatchView &m_batch;
     QString m_from = QStringLiteral("1");
     QString m_to = QStringLiteral("10");
     double m_highest = 0;
@@ -342,6 +431,84 @@ private:
     qint64 m_left = 0;
     bool m_allOffered = true;
 };
+
+// The job the window hands over for the choices, read from the ledger, or
+// nothing when it refuses them or finds no voucher in their scope.
+std::optional<printing::VoucherJob> printJob(db::Connection &connection, const PrintWindowModel &window,
+                                             const printing::PrintChoices &c)
+{
+    const printing::PrintVerdict verdict = window.check(c);
+    if (!verdict.accepted())
+        return std::nullopt;
+    printing::VoucherJob job;
+    job.paperType = c.paperType;
+    job.network = kMtn;
+    job.printMode = verdict.scope ? printing::kModeRange : printing::kModeAll;
+    job.selection = ledger::selectUnused(connection, printing::voucherTable(c.paperType), kMtn, verdict.scope);
+    if (job.selection.vouchers.isEmpty())
+        return std::nullopt;
+    return job;
+}
+
+// Whether the model's batch of total vouchers, with those of printed out,
+// can be finished on paper alone: some run of visits of the window (each
+// fresh) prints every voucher left through what it lets through on that
+// paper, no voucher twice. Each visit may take PRINT ALL where the paper
+// ticks it or where it is offered, PRINT RANGE over the proposed boxes, or
+// any range typed; a job prints the unprinted vouchers of its scope (older
+// batches of the network hold none). known keeps the states decided for the
+// paper.
+bool finishableOn(const QString &paper, int total, quint32 printed, QHash<quint32, bool> &known)
+{
+    const ModelView batch(total, printed);
+    const quint32 left = batch.unprinted();
+    if (left == 0)
+        return true;
+    const auto it = known.constFind(printed);
+    if (it != known.cend())
+        return *it;
+
+    PrintWindowModel window(batch);
+    window.activate(true);
+    // The biggest jobs are tried first, so that a batch that can be finished
+    // is mostly found so at once: PRINT ALL, the proposal, then the typed
+    // ranges from the longest.
+    QVector<printing::PrintChoices> moves;
+    moves << window.choices(paper, false, std::nullopt);
+    if (window.allOffered())
+        moves << window.choices(paper, true, std::nullopt);
+    moves << window.choices(paper, false, std::nullopt, true);
+    for (qint64 length = total; length >= 1; --length)
+        for (qint64 from = 1; from + length - 1 <= total; ++from)
+            moves << window.choices(paper, false, ledger::NumberRange{from, from + length - 1});
+
+    bool finishable = false;
+    QSet<quint32> tried;
+    for (const printing::PrintChoices &c : std::as_const(moves)) {
+        const printing::PrintVerdict verdict = window.check(c);
+        if (!verdict.accepted())
+            continue;
+        if (verdict.scope && batch.printedInRange(verdict.scope->from, verdict.scope->to)) {
+            ADD_FAILURE() << "a range over printed vouchers goes through on " << paper.toStdString();
+            continue;
+        }
+        const quint32 job = verdict.scope ? left & batch.bitsOf(verdict.scope->from, verdict.scope->to) : left;
+        if (job == 0 || tried.contains(job))
+            continue;
+        tried.insert(job);
+        if (finishableOn(paper, total, printed | job, known)) {
+            finishable = true;
+            break;
+        }
+    }
+    known.insert(printed, finishable);
+    return finishable;
+}
+
+std::optional<qint64> numberOf(const QVariant &v)
+{
+    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+}
 
 } // namespace
 
@@ -351,19 +518,43 @@ TEST(PrintWindowModel, OutOfOrderRangesThroughTheWindowsRulesLeaveNoVoucherStran
     // One database for every run: each run loads a batch of its own and
     // makes the one before it older, as a new load does.
     TempAppFolder folder;
-    PrintWindowModel window(folder);
+    const db::ConnectionPtr connection = folder.connect();
+    const LedgerView ledgerView(*connection);
+    PrintWindowModel window(ledgerView);
     for (unsigned seed = 1; seed <= 150; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
         const int total = 6 + int(random() % 9);
         {
-            db::Transaction transaction(window.connection());
-            ledger::markOlder(window.connection(), kMtn);
+            db::Transaction transaction(*connection);
+            ledger::markOlder(*connection, kMtn);
             transaction.commit();
         }
         insertVoucherBatch(folder, kMtn, QStringLiteral("S%1").arg(seed), 1, total);
         QSet<qint64> printed;
+        quint32 printedBits = 0;
         QStringList story;
+        // Per paper type, the states found to be finishable on it alone.
+        QHash<QString, QHash<quint32, bool>> known;
+        // From every state reached, the rest of the batch can be printed on
+        // each paper type on its own: the types that tick PRINT ALL
+        // themselves must not hide a batch stuck on another. The model's
+        // batch is the ledger's as the window reads it.
+        auto everyPaperFinishes = [&] {
+            const ModelView model(total, printedBits);
+            const ledger::Figures expected = model.figures();
+            const ledger::Figures actual = ledgerView.figures();
+            ASSERT_EQ(numberOf(actual.highest), numberOf(expected.highest));
+            ASSERT_EQ(numberOf(actual.lowest), numberOf(expected.lowest));
+            ASSERT_EQ(numberOf(actual.highestPrinted), numberOf(expected.highestPrinted));
+            ASSERT_EQ(actual.unused, expected.unused);
+            ASSERT_EQ(actual.printed, expected.printed);
+            ASSERT_EQ(numberOf(ledgerView.lowestUnused()), numberOf(model.lowestUnused()));
+            for (const QString &paper : papers)
+                ASSERT_TRUE(finishableOn(paper, total, printedBits, known[paper]))
+                    << "on " << paper.toStdString() << " alone the vouchers left cannot all be printed after: "
+                    << (story.isEmpty() ? QStringLiteral("nothing") : story.join(QStringLiteral("; "))).toStdString();
+        };
         auto run = [&](const printing::VoucherJob &job) {
             const QList<qint64> shown = numbersOf(job.selection.vouchers);
             story << QStringLiteral("%1 %2-%3 on %4")
@@ -375,10 +566,12 @@ TEST(PrintWindowModel, OutOfOrderRangesThroughTheWindowsRulesLeaveNoVoucherStran
                 ASSERT_FALSE(printed.contains(n)) << "voucher " << n << " printed twice: "
                                                   << story.join(QStringLiteral("; ")).toStdString();
                 printed.insert(n);
+                printedBits |= 1u << (n - 1);
             }
-            printing::WriteJobMarks(window.connection(), job, QStringLiteral("op"));
+            printing::WriteJobMarks(*connection, job, QStringLiteral("op"));
         };
 
+        ASSERT_NO_FATAL_FAILURE(everyPaperFinishes());
         // Short ranges out of number order, pairs mostly, as the window lets
         // them through.
         for (int step = 0; step < 6; ++step) {
@@ -386,8 +579,10 @@ TEST(PrintWindowModel, OutOfOrderRangesThroughTheWindowsRulesLeaveNoVoucherStran
             const QString paper = papers.at(int(random() % papers.size()));
             const qint64 from = 1 + qint64(random() % total);
             const ledger::NumberRange typed{from, from + (random() % 4 == 0 ? qint64(random() % 4) : 1)};
-            if (const auto job = window.print(window.choices(paper, false, typed)))
-                run(*job);
+            if (const auto job = printJob(*connection, window, window.choices(paper, false, typed))) {
+                ASSERT_NO_FATAL_FAILURE(run(*job));
+                ASSERT_NO_FATAL_FAILURE(everyPaperFinishes());
+            }
         }
 
         // Then whatever the window allows, until nothing is left.
@@ -418,13 +613,14 @@ TEST(PrintWindowModel, OutOfOrderRangesThroughTheWindowsRulesLeaveNoVoucherStran
             QVector<Candidate> candidates = random() % 2 == 0 ? all + ranges : ranges + all;
             std::optional<printing::VoucherJob> job;
             for (const Candidate &c : candidates)
-                if ((job = window.print(window.choices(c.paper, c.all, c.typed))))
+                if ((job = printJob(*connection, window, window.choices(c.paper, c.all, c.typed))))
                     break;
             ASSERT_TRUE(job) << "no job prints the vouchers left after: "
                              << story.join(QStringLiteral("; ")).toStdString();
-            run(*job);
+            ASSERT_NO_FATAL_FAILURE(run(*job));
+            ASSERT_NO_FATAL_FAILURE(everyPaperFinishes());
         }
-        EXPECT_EQ(ledger::latestFigures(window.connection(), kMtn).printed, total);
-        EXPECT_EQ(ledger::unprintedCountOfAllLoads(window.connection(), kMtn), 0);
+        EXPECT_EQ(ledger::latestFigures(*connection, kMtn).printed, total);
+        EXPECT_EQ(ledger::unprintedCountOfAllLoads(*connection, kMtn), 0);
     }
 }

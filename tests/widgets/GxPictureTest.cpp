@@ -100,6 +100,23 @@ TEST(GxPicture, OpacityEffectsAndDisabledLooks)
          look([](PictureLook &l) { l.enabled = false; l.disabledMode = 1; l.opacity = 100; }), 0xFFFFFF, grey(74)},
         {"disabled, another mode draws nothing", look([](PictureLook &l) { l.enabled = false; l.disabledMode = 2; }),
          0xFFFFFF, 0x000000},
+        // The greyscale look draws at 0.75 x opacity, a half going to the
+        // even neighbour. White turns grey 254 (the red term 76.5 rounds to
+        // 76, then 150.45 + 76 + 28.05 = 254.5 rounds to 254), and grey 254
+        // at weight a over black is a x 254 \ 256 = a - a / 128, which for a
+        // from 129 to 255 is a - 2.
+        //   250 x 0.75 = 187.5  -> 188, shown 186 (cut down: 187, shown 185)
+        //   253 x 0.75 = 189.75 -> 190, shown 188 (cut down: 189, shown 187)
+        //   254 x 0.75 = 190.5  -> 190, shown 188 (half up: 191, shown 189)
+        //   246 x 0.75 = 184.5  -> 184, shown 182 (half up: 185, shown 183)
+        {"disabled, greyscale at opacity 250",
+         look([](PictureLook &l) { l.enabled = false; l.disabledMode = 1; l.opacity = 250; }), 0xFFFFFF, grey(186)},
+        {"disabled, greyscale at opacity 253",
+         look([](PictureLook &l) { l.enabled = false; l.disabledMode = 1; l.opacity = 253; }), 0xFFFFFF, grey(188)},
+        {"disabled, greyscale at opacity 254",
+         look([](PictureLook &l) { l.enabled = false; l.disabledMode = 1; l.opacity = 254; }), 0xFFFFFF, grey(188)},
+        {"disabled, greyscale at opacity 246",
+         look([](PictureLook &l) { l.enabled = false; l.disabledMode = 1; l.opacity = 246; }), 0xFFFFFF, grey(182)},
     };
     for (const Row &r : rows)
         EXPECT_EQ(drawnOver(r.picture, 0x000000, r.look), r.shown) << r.name << ": " << std::hex
@@ -339,4 +356,69 @@ TEST(GxPicture, EffectsThroughTheFace)
     spec.disabledPictureMode = 1;
     // Disabled style 4 draws its normal face; the picture in grey at 191 over white.
     EXPECT_EQ(at(paint(spec), 40, 12), grey((191 * greyLevel(200, 200, 200) + 64 * 255) / 256));
+}
+
+TEST(GxPicture, DisabledGreyscaleFacesAtOpacitiesThatRoundDifferently)
+{
+    // A disabled style 4 face with a 16 x 16 picture at (32, 4)-(48, 20):
+    // its left half black, its right half red. The greyscale look draws it at
+    // 0.75 x opacity, a half going to the even neighbour:
+    //   250 -> 187.5 -> 188   253 -> 189.75 -> 190
+    //   254 -> 190.5 -> 190   246 -> 184.5  -> 184
+    // Grey levels: black 0; red 76 (255 x 0.3 = 76.5, a half, to even).
+    // Every pixel outside the picture is the pictureless face's; inside, grey
+    // g at weight a over the face's d is (a x g + (255 - a) x d) \ 256. Over
+    // white the black half shows (255 - a) x 255 \ 256 = 254 - a, and the red
+    // half (a x 76 + (255 - a) x 255) \ 256: 122, 121, 121 and 125 for 188,
+    // 190, 190 and 184 (cut down to 187 and 189: 123 and 121; half up to 191
+    // and 185: 120 and 124).
+    struct Row {
+        int opacity;
+        int weight;   // the disabled opacity, worked out above
+        int redShown; // the red half over white
+    };
+    const Row rows[] = {{250, 188, 122}, {253, 190, 121}, {254, 190, 121}, {246, 184, 125}};
+    const struct Kind {
+        const char *name;
+        QImage::Format format;
+    } kinds[] = {{"bitmap", QImage::Format_RGB32}, {"32-bit picture with alpha 255", QImage::Format_ARGB32}};
+    for (const Kind &kind : kinds) {
+        QImage picture = filled(16, 16, 0x0000FF, kind.format);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 0));
+        ASSERT_EQ(hasAlphaChannel(picture), kind.format == QImage::Format_ARGB32) << kind.name;
+        for (const Row &r : rows) {
+            SCOPED_TRACE(std::string(kind.name) + " at opacity " + std::to_string(r.opacity));
+            FaceSpec spec = pictureFace();
+            spec.enabled = false;
+            spec.disabledPictureMode = 1;
+            spec.pictureOpacity = r.opacity;
+            spec.pictureNormal = picture;
+            FaceSpec bare = spec;
+            bare.pictureNormal = QImage();
+            const QImage face = paint(spec);
+            const QImage under = paint(bare);
+            EXPECT_EQ(at(face, 36, 12), grey(254 - r.weight)) << "black over white";
+            EXPECT_EQ(at(face, 44, 12), grey(r.redShown)) << "red over white";
+            // The first pixel that differs, row by row.
+            [&] {
+                for (int y = 0; y < 24; ++y)
+                    for (int x = 0; x < 80; ++x) {
+                        const OleColor d = at(under, x, y);
+                        OleColor expected = d;
+                        if (x >= 32 && x < 48 && y >= 4 && y < 20) {
+                            const int g = x < 40 ? 0 : 76;
+                            const int a = r.weight;
+                            const auto mix = [&](int k) {
+                                return (a * g + (255 - a) * ((d >> (8 * k)) & 0xFF)) / 256;
+                            };
+                            expected = rgb(mix(0), mix(1), mix(2));
+                        }
+                        ASSERT_EQ(at(face, x, y), expected)
+                            << x << "," << y << ": " << std::hex << at(face, x, y) << " for " << expected;
+                    }
+            }();
+        }
+    }
 }
