@@ -1,0 +1,16 @@
+# Fails when a program needs a library of Qt's windows, printing or the
+# display: cmake -DPROGRAM=<file> -P NoWindowLibraries.cmake
+execute_process(COMMAND readelf -d ${PROGRAM} OUTPUT_VARIABLE needed RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "readelf could not read ${PROGRAM}")
+endif()
+if(NOT needed MATCHES "libQt6Core")
+  message(FATAL_ERROR "${PROGRAM} does not need Qt Core: its libraries were not read")
+endif()
+string(REGEX MATCHALL "\\[lib[^]]*\\]" libraries "${needed}")
+foreach(library ${libraries})
+  if(library MATCHES "Qt6(Gui|Widgets|PrintSupport|Test|OpenGL)|libxcb|libcups|libGL")
+    message(FATAL_ERROR "${PROGRAM} needs ${library}")
+  endif()
+endforeach()
+message(STATUS "${PROGRAM} needs ${libraries}")
