@@ -1,12 +1,12 @@
 #include "Module1.h"
 
 #include "AppDb.h"
-#include "frmLd.h"
 #include "LegacyWindows.h"
 #include "PinRegister.h"
 #include "Provision.h"
 #include "Services.h"
 #include "SingleInstance.h"
+#include "frmLd.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 // The flushing window driven as the operator does: its modes, the checks
 // before a flush, the question, the lists and statistics, and the flush.
 #include "FrmDel.h"
-#include "gxbutton.h"
 #include "LoadWriter.h"
 #include "Session.h"
 #include "StockFixture.h"
+#include "gxbutton.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The batch reference list: one line per batch and print state, as the
 // batch's first voucher in that state has it, in a stable order, once.
-#include "gxbutton.h"
 #include "LIndex.h"
 #include "LoadWriter.h"
 #include "StockFixture.h"
 #include "WindowHelpers.h"
+#include "gxbutton.h"
 
 #include <QApplication>
 #include <QHeaderView>
