@@ -60,7 +60,7 @@ public:
     LoadWriter(const LoadWriter &) = delete;
     LoadWriter &operator=(const LoadWriter &) = delete;
 
-    // True when the network has the PIN of key (schema::pinKey) stored, or
+    // True when the network has the PIN of key (pinKey) stored, or
     // kept after a flush of printed stock: such a PIN is never stored again.
     // Throws db::DbError.
     bool isRegistered(const QByteArray &key);
