@@ -167,11 +167,14 @@ int main(int argc, char **argv)
         transaction.commit();
     };
 
-    // A second connection on the same file, made by SQLite as the first
-    // was: SQLite keeps one set of locks per file for the whole process, so
-    // the two connections see each other's locks and closing either leaves
-    // the other's locks in place. Only one of them works at a time, and
-    // neither keeps a statement or transaction open between the steps.
+    // A second connection on the same file while the first is open. It is
+    // safe because SQLite opens it, as it opened the first, and nothing else
+    // touches the file (the cipher reads the salt through SQLite's own
+    // file): SQLite keeps one set of locks per file for the whole process,
+    // so the two connections see each other's locks, and closing one keeps
+    // the descriptor the other's locks hang on. Only one of them works at a
+    // time, neither keeps a statement or transaction open between steps,
+    // and it is closed before the first.
     sqlite3 *bare = openBare(path, app::databasePassword());
     std::vector<QByteArray> bareSql;
     for (const QString &sql : std::as_const(floorSql))
