@@ -2,6 +2,9 @@
 // tables by one load pass, beside the floor of a plain prepared-statement
 // insert of the same rows. Before the timings, the peak memory of a load of
 // 100,000 and of 1,000,000 records, each measured in a child process.
+// The loads and the floor alternate, five of each (load, floor, load,
+// floor, ...), each into a fresh copy of the same empty database; at the
+// end, the median of each and the median of the pairs' ratios.
 #include "AppDb.h"
 #include "Database.h"
 #include "LoadJob.h"
@@ -21,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -28,9 +32,14 @@ namespace {
 
 constexpr qint64 kVouchers = 100000;
 
+constexpr int kRounds = 5;
+
 QTemporaryDir *g_dir = nullptr;
 QString g_template; // an empty database, copied for every run
 QString g_file;     // the 100,000-record file
+std::vector<loading::PinRecord> g_records; // its records, parsed
+std::vector<double> g_loads;  // seconds of each load, in turn
+std::vector<double> g_floors; // and of each floor
 
 QString path(const QString &name)
 {
@@ -79,30 +88,27 @@ void BM_LoadPassThreeTables(benchmark::State &state)
         state.PauseTiming();
         const QString db = freshDatabase();
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         const loading::PassResult result = loadInto(db, g_file);
+        g_loads.push_back(clock.nsecsElapsed() / 1e9);
         if (result.stored != kVouchers)
             state.SkipWithError("the load did not store every voucher");
     }
     state.SetItemsProcessed(state.iterations() * kVouchers);
 }
-BENCHMARK(BM_LoadPassThreeTables)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same rows written whole, one prepared INSERT per table, with the
 // records already parsed: what the storage alone costs.
 void BM_PlainInsertFloor(benchmark::State &state)
 {
-    std::vector<loading::PinRecord> records;
-    {
-        loading::PinFileReader reader;
-        reader.open(g_file, nullptr);
-        while (!reader.atEnd())
-            records.push_back(*loading::parsePinRecord(loading::Variant::AllDigits, QStringLiteral("AIRTEL"),
-                                                       loading::Pass::All, reader.readLine()));
-    }
+    const std::vector<loading::PinRecord> &records = g_records;
     for (auto _ : state) {
         state.PauseTiming();
         const QString db = freshDatabase();
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         db::Connection connection;
         connection.open(db, app::databasePassword());
         db::Transaction transaction(connection);
@@ -133,10 +139,19 @@ void BM_PlainInsertFloor(benchmark::State &state)
             }
         }
         transaction.commit();
+        // Closed within the time, as the load pass closes its own.
+        connection.close();
+        g_floors.push_back(clock.nsecsElapsed() / 1e9);
     }
     state.SetItemsProcessed(state.iterations() * kVouchers);
 }
-BENCHMARK(BM_PlainInsertFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // Loads count records in a child process and returns its peak resident
 // memory in KiB, or -1.
@@ -187,8 +202,32 @@ int main(int argc, char **argv)
                     timer.nsecsElapsed() / 1e9);
     }
 
+    {
+        loading::PinFileReader reader;
+        reader.open(g_file, nullptr);
+        while (!reader.atEnd())
+            g_records.push_back(*loading::parsePinRecord(loading::Variant::AllDigits, QStringLiteral("AIRTEL"),
+                                                         loading::Pass::All, reader.readLine()));
+    }
+    // Registered in turn, so that they run in turn.
+    for (int round = 0; round < kRounds; ++round) {
+        benchmark::RegisterBenchmark("BM_LoadPassThreeTables", BM_LoadPassThreeTables)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_PlainInsertFloor", BM_PlainInsertFloor)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!g_loads.empty() && g_loads.size() == g_floors.size()) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < g_loads.size(); ++i)
+            ratios.push_back(g_loads[i] / g_floors[i]);
+        std::printf("load pass %.0f ms, plain insert floor %.0f ms (medians of %zu runs each, alternating): "
+                    "%.2f x the floor\n",
+                    median(g_loads) * 1000, median(g_floors) * 1000, g_loads.size(), median(ratios));
+    }
     return 0;
 }
