@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Provision.h"
 #include "StockCounts.h"
+#include "VoucherTally.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,6 +38,9 @@ void fill(db::Connection &connection)
         "  '14:05:09', '500', 'PELNO', 2 * row + 2,"
         "  CASE WHEN older OR row < 25000 THEN 'Printed' ELSE 'Unused' END"
         " FROM v"));
+    // Rows written behind the ledger's back: the tally the counts read is
+    // counted afresh, as the ledger's own writes would have kept it.
+    ledger::recountTally(connection);
     transaction.commit();
 }
 
@@ -68,9 +72,15 @@ int main(int argc, char **argv)
     }
     // The counts the window would show, as a check of the data.
     const stock_counts::Counts counts = stock_counts::recount();
-    for (size_t i = 0; i < stock_counts::kNetworks.size(); ++i)
+    for (size_t i = 0; i < stock_counts::kNetworks.size(); ++i) {
         std::printf("%-9s unprinted %6d printed %6d\n", qPrintable(stock_counts::kNetworks[i]), counts.unprinted[i],
                     counts.printed[i]);
+        // Counts of nothing would time nothing.
+        if (counts.unprinted[i] == 0 || counts.printed[i] == 0) {
+            std::fprintf(stderr, "the database holds no vouchers to count\n");
+            return 1;
+        }
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
