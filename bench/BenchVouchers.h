@@ -1,5 +1,6 @@
 // Fixtures of the benchmarks: one batch of vouchers written straight into
-// the three voucher tables as a load leaves them, and the peak memory.
+// the three voucher tables as a load leaves them, the peak memory, and the
+// median of timings.
 #pragma once
 
 #include "Database.h"
@@ -7,8 +8,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace bench_vouchers {
 
@@ -64,6 +67,15 @@ inline double peakMemoryMb()
             kb = std::atof(line + 6);
     std::fclose(status);
     return kb / 1024.0;
+}
+
+// The middle of a set of timings (the mean of the two middle ones for an
+// even count); 0 for none.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace bench_vouchers

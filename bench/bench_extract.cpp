@@ -131,7 +131,7 @@ BENCHMARK(BM_ExtractFromWorkFile)
     ->DenseRange(int(extract::Format::Mtn), int(extract::Format::NineMobile))
     ->Unit(benchmark::kMillisecond);
 
-// Convert and extract in one: what the one-second goal measures.
+// Convert and extract in one: what the one-second goal measures.
 void BM_ConvertAndExtract(benchmark::State &state)
 {
     int run = 0;

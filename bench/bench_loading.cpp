@@ -1,15 +1,16 @@
 // Load speed: a 100,000-voucher PIN file loaded into the three voucher
 // tables by one load pass, beside the floor of a plain prepared-statement
-// insert of the same rows. Before the timings, the peak memory of a load of
-// 100,000 and of 1,000,000 records, each measured in a child process.
+// insert of the same rows with the SQLite C API alone. Before the timings,
+// the peak memory of a load of 100,000 and of 1,000,000 records, each
+// measured in a child process.
 // The loads and the floor alternate, five of each (load, floor, load,
 // floor, ...), each into a fresh copy of the same empty database; at the
 // end, the median of each and the median of the pairs' ratios.
 #include "AppDb.h"
-#include "Database.h"
+#include "BareSqlite.h"
+#include "BenchVouchers.h"
 #include "LoadJob.h"
 #include "PinRegister.h"
-#include "PreparedStatement.h"
 #include "Provision.h"
 #include "VoucherLedger.h"
 
@@ -37,7 +38,13 @@ constexpr int kRounds = 5;
 QTemporaryDir *g_dir = nullptr;
 QString g_template; // an empty database, copied for every run
 QString g_file;     // the 100,000-record file
-std::vector<loading::PinRecord> g_records; // its records, parsed
+QByteArray g_rawKey;  // the raw key of the template (and of its copies)
+// The file's records, parsed, as the texts the floor binds: reference,
+// PIN, serial and denomination of each voucher.
+struct FloorRecord {
+    QByteArray indexNo, pin, serial, denom;
+};
+std::vector<FloorRecord> g_records;
 std::vector<double> g_loads;  // seconds of each load, in turn
 std::vector<double> g_floors; // and of each floor
 
@@ -98,20 +105,21 @@ void BM_LoadPassThreeTables(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kVouchers);
 }
 
-// The same rows written whole, one prepared INSERT per table, with the
-// records already parsed: what the storage alone costs.
+// The same rows written whole with the C API alone, one prepared INSERT
+// per table, with the records already parsed: what the storage alone costs
+// on the connection the program would have, opened and closed within the
+// time as the load pass opens and closes its own.
 void BM_PlainInsertFloor(benchmark::State &state)
 {
-    const std::vector<loading::PinRecord> &records = g_records;
+    const std::vector<FloorRecord> &records = g_records;
     for (auto _ : state) {
         state.PauseTiming();
         const QString db = freshDatabase();
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        db::Connection connection;
-        connection.open(db, app::databasePassword());
-        db::Transaction transaction(connection);
+        sqlite3 *handle = bench_bare::open(db, g_rawKey);
+        bench_bare::exec(handle, "BEGIN IMMEDIATE");
         for (const ledger::Table table : ledger::kTables) {
             const int perRow = ledger::slotsOf(table);
             QString columns = QStringLiteral("tnetwork,indexrt,lstatus,printedby,rprintedby");
@@ -122,35 +130,33 @@ void BM_PlainInsertFloor(benchmark::State &state)
                                .arg(s);
                 values += QStringLiteral(",?,?,?,'12/12/2026','02:00:00 PM',?,'Admin',?,'Unused'");
             }
-            ledger::PreparedStatement insert(
-                connection,
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(ledger::tableName(table), columns, values));
+            const QByteArray sql =
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(ledger::tableName(table), columns, values).toUtf8();
+            sqlite3_stmt *insert = nullptr;
+            if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &insert, nullptr) != SQLITE_OK)
+                bench_bare::fail("prepare", handle);
             for (size_t first = 0; first < records.size(); first += size_t(perRow)) {
                 for (int k = 0; k < perRow; ++k) {
                     const size_t i = qMin(first + size_t(k), records.size() - 1);
+                    const FloorRecord &r = records[i];
                     const int base = k * 5;
-                    insert.bind(base + 1, QStringLiteral("BENCH-%1").arg(i + 1));
-                    insert.bind(base + 2, records[i].pin);
-                    insert.bind(base + 3, records[i].serial);
-                    insert.bind(base + 4, records[i].denom);
-                    insert.bind(base + 5, qint64(i + 1));
+                    sqlite3_bind_text(insert, base + 1, r.indexNo.constData(), int(r.indexNo.size()), SQLITE_STATIC);
+                    sqlite3_bind_text(insert, base + 2, r.pin.constData(), int(r.pin.size()), SQLITE_STATIC);
+                    sqlite3_bind_text(insert, base + 3, r.serial.constData(), int(r.serial.size()), SQLITE_STATIC);
+                    sqlite3_bind_text(insert, base + 4, r.denom.constData(), int(r.denom.size()), SQLITE_STATIC);
+                    sqlite3_bind_int64(insert, base + 5, qint64(i + 1));
                 }
-                insert.run();
+                if (sqlite3_step(insert) != SQLITE_DONE)
+                    bench_bare::fail("insert", handle);
+                sqlite3_reset(insert);
             }
+            sqlite3_finalize(insert);
         }
-        transaction.commit();
-        // Closed within the time, as the load pass closes its own.
-        connection.close();
+        bench_bare::exec(handle, "COMMIT");
+        sqlite3_close(handle);
         g_floors.push_back(clock.nsecsElapsed() / 1e9);
     }
     state.SetItemsProcessed(state.iterations() * kVouchers);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Loads count records in a child process and returns its peak resident
@@ -205,10 +211,16 @@ int main(int argc, char **argv)
     {
         loading::PinFileReader reader;
         reader.open(g_file, nullptr);
-        while (!reader.atEnd())
-            g_records.push_back(*loading::parsePinRecord(loading::Variant::AllDigits, QStringLiteral("AIRTEL"),
-                                                         loading::Pass::All, reader.readLine()));
+        for (qint64 n = 1; !reader.atEnd(); ++n) {
+            const loading::PinRecord record = *loading::parsePinRecord(
+                loading::Variant::AllDigits, QStringLiteral("AIRTEL"), loading::Pass::All, reader.readLine());
+            g_records.push_back({QStringLiteral("BENCH-%1").arg(n).toUtf8(), record.pin.toUtf8(),
+                                 record.serial.toUtf8(), record.denom.toUtf8()});
+        }
     }
+    // Derived once, as the program derives it once per process; read while
+    // no connection has the template open.
+    g_rawKey = bench_bare::rawKey(g_template, app::databasePassword());
     // Registered in turn, so that they run in turn.
     for (int round = 0; round < kRounds; ++round) {
         benchmark::RegisterBenchmark("BM_LoadPassThreeTables", BM_LoadPassThreeTables)
@@ -222,6 +234,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!g_loads.empty() && g_loads.size() == g_floors.size()) {
+        using bench_vouchers::median;
         std::vector<double> ratios;
         for (size_t i = 0; i < g_loads.size(); ++i)
             ratios.push_back(g_loads[i] / g_floors[i]);

@@ -16,108 +16,22 @@
 // none of them copies the log at its commit (the program leaves that to a
 // later checkpoint). Goal: the marks within 1.10 times the bare-C floor.
 #include "AppDb.h"
+#include "BareSqlite.h"
 #include "BenchVouchers.h"
 #include "Provision.h"
 #include "VoucherLedger.h"
 
-#include <sqlite3.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
-
-namespace {
-
-[[noreturn]] void fail(const char *what, sqlite3 *handle)
-{
-    std::fprintf(stderr, "%s: %s\n", what, handle ? sqlite3_errmsg(handle) : "out of memory");
-    std::exit(1);
-}
-
-void bareExec(sqlite3 *handle, const char *sql)
-{
-    if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(sql, handle);
-}
-
-// The first value a statement gives, as text; empty when it gives none.
-QByteArray bareValue(sqlite3 *handle, const QByteArray &sql)
-{
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        fail(sql.constData(), handle);
-    QByteArray value;
-    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
-        value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-    return value;
-}
-
-// The connection of the bare-C floor: sqlite3_open_v2 and sqlite3_key with
-// the passphrase (the cipher derives the key from it and the file's salt,
-// as it does for the program), the program's cipher page size, then the
-// settings the program's connection gives itself.
-sqlite3 *openBare(const QString &path, const QString &passphrase)
-{
-    sqlite3 *handle = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        fail("open", handle);
-    const QByteArray key = passphrase.toUtf8();
-    if (sqlite3_key(handle, key.constData(), int(key.size())) != SQLITE_OK)
-        fail("key", handle);
-    bareExec(handle, "PRAGMA cipher_page_size = 16384;");
-    bareExec(handle, "SELECT count(*) FROM sqlite_master;");
-    sqlite3_busy_timeout(handle, 5000);
-    bareExec(handle, "PRAGMA cache_size = -65536;");
-    bareExec(handle, "PRAGMA temp_store = MEMORY;");
-    bareExec(handle, "PRAGMA journal_size_limit = 67108864;");
-    bareExec(handle, "PRAGMA synchronous = FULL;");
-    if (bareValue(handle, "PRAGMA journal_mode = WAL") != "wal")
-        fail("write-ahead log", handle);
-    return handle;
-}
-
-// Every setting that bears on the speed of a write, on each connection:
-// the floor is only a floor if none of them differs. Prints those that do;
-// true when none does.
-bool sameSettings(db::Connection &connection, sqlite3 *bare)
-{
-    const char *const pragmas[] = {"page_size",          "cipher_page_size", "cipher",          "kdf_iter",
-                                   "cipher_use_hmac",    "cache_size",       "cache_spill",     "temp_store",
-                                   "journal_mode",       "synchronous",      "journal_size_limit",
-                                   "wal_autocheckpoint", "mmap_size",        "locking_mode",    "secure_delete",
-                                   "auto_vacuum",        "foreign_keys",     "recursive_triggers"};
-    bool same = true;
-    for (const char *pragma : pragmas) {
-        const QByteArray sql = QByteArray("PRAGMA ") + pragma;
-        const QByteArray ours = connection.scalar(QString::fromLatin1(sql)).toString().toUtf8();
-        const QByteArray theirs = bareValue(bare, sql);
-        if (ours != theirs) {
-            std::printf("setting %s differs: %s through db::Connection, %s on the bare connection\n", pragma,
-                        ours.constData(), theirs.constData());
-            same = false;
-        }
-    }
-    return same;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
+    using bench_vouchers::median;
     QCoreApplication application(argc, argv);
     const qint64 count = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
@@ -175,16 +89,16 @@ int main(int argc, char **argv)
     // the descriptor the other's locks hang on. Only one of them works at a
     // time, neither keeps a statement or transaction open between steps,
     // and it is closed before the first.
-    sqlite3 *bare = openBare(path, app::databasePassword());
+    sqlite3 *bare = bench_bare::open(path, app::databasePassword().toUtf8());
     std::vector<QByteArray> bareSql;
     for (const QString &sql : std::as_const(floorSql))
         bareSql.push_back(sql.toUtf8());
     auto bareFloor = [&](const Values &v) {
-        bareExec(bare, "BEGIN IMMEDIATE");
+        bench_bare::exec(bare, "BEGIN IMMEDIATE");
         for (const QByteArray &sql : bareSql) {
             sqlite3_stmt *stmt = nullptr;
             if (sqlite3_prepare_v2(bare, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
-                fail("prepare", bare);
+                bench_bare::fail("prepare", bare);
             sqlite3_bind_text(stmt, 1, "MTN", 3, SQLITE_STATIC);
             sqlite3_bind_text(stmt, 2, "B1", 2, SQLITE_STATIC);
             sqlite3_bind_text(stmt, 3, v.status.constData(), int(v.status.size()), SQLITE_STATIC);
@@ -194,15 +108,15 @@ int main(int argc, char **argv)
             else
                 sqlite3_bind_text(stmt, 5, v.printer1.constData(), int(v.printer1.size()), SQLITE_STATIC);
             if (sqlite3_step(stmt) != SQLITE_DONE)
-                fail("update", bare);
+                bench_bare::fail("update", bare);
             sqlite3_finalize(stmt);
         }
-        bareExec(bare, "COMMIT");
+        bench_bare::exec(bare, "COMMIT");
     };
-    const bool same = sameSettings(connection, bare);
+    const bool same = bench_bare::sameSettings(connection, bare);
     // Neither connection copies the log at a commit, as db::CheckpointLater
     // has it for the floor through the layer and for the marks.
-    bareExec(bare, "PRAGMA wal_autocheckpoint = 0;");
+    bench_bare::exec(bare, "PRAGMA wal_autocheckpoint = 0;");
 
     // Before a step: the log copied and emptied, the caches dropped.
     auto settle = [&] {
@@ -224,10 +138,10 @@ int main(int argc, char **argv)
     // seven letters, printer names) and splits the pages the load filled;
     // the marks of a real job pay that once. It is done here, untimed for
     // the comparison, so that every timed step finds the same pages.
-    const QByteArray pagesBefore = bareValue(bare, "PRAGMA page_count");
+    const QByteArray pagesBefore = bench_bare::value(bare, "PRAGMA page_count");
     const double first = timed([&] { bareFloor(printed); });
     bareFloor(unused);
-    const QByteArray pagesAfter = bareValue(bare, "PRAGMA page_count");
+    const QByteArray pagesAfter = bench_bare::value(bare, "PRAGMA page_count");
 
     std::vector<double> bareTimes, layerTimes, markTimes, backTimes;
     ledger::MarkReceipt receipt;
