@@ -10,11 +10,6 @@ namespace ledger {
 
 namespace {
 
-// The passphrase handed over, and how often it was handed: a keyer set up
-// with an earlier one sets itself up again.
-QByteArray g_passphrase;
-int g_handed = 0;
-
 // The register's HMAC-SHA256 with its key set once: a load or a flush keys
 // many thousands of PINs, and setting the key up for each costs more than
 // the hash itself.
@@ -58,25 +53,23 @@ private:
     bool m_ready = false;
 };
 
+// The keyer of the key handed over last; none until one is. The program
+// keys PINs on its one thread; a thread's objects are freed at exit before
+// the crypto library cleans up after itself.
+thread_local std::unique_ptr<PinKeyer> g_keyer;
+
 } // namespace
 
 void setRegisterKey(const QString &passphrase)
 {
-    g_passphrase = passphrase.toUtf8();
-    ++g_handed;
+    g_keyer = std::make_unique<PinKeyer>(passphrase.toUtf8());
 }
 
 QByteArray pinKey(const QString &pin)
 {
-    thread_local std::unique_ptr<PinKeyer> keyer;
-    thread_local int keyedWith = 0;
-    if (g_handed == 0)
+    if (!g_keyer)
         throw db::DbError(QStringLiteral("The PIN register has no key."));
-    if (!keyer || keyedWith != g_handed) {
-        keyer = std::make_unique<PinKeyer>(g_passphrase);
-        keyedWith = g_handed;
-    }
-    return keyer->key(pin.trimmed().toUpper().toUtf8());
+    return g_keyer->key(pin.trimmed().toUpper().toUtf8());
 }
 
 bool pinRegistered(db::Connection &connection, const QString &network, const QByteArray &key)
