@@ -4,28 +4,33 @@
 #include <openssl/evp.h>
 #include <openssl/params.h>
 
+#include <QCryptographicHash>
+
 #include <memory>
 
 namespace ledger {
 
 namespace {
 
+// The register's secret, derived from the passphrase handed over; empty
+// until one is.
+QByteArray g_secret;
+
 // The register's HMAC-SHA256 with its key set once: a load or a flush keys
 // many thousands of PINs, and setting the key up for each costs more than
 // the hash itself.
 class PinKeyer {
 public:
-    explicit PinKeyer(const QByteArray &passphrase)
+    explicit PinKeyer(const QByteArray &secret) : m_secret(secret)
     {
-        const QByteArray secret = QByteArrayLiteral("cardmill pin register\n") + passphrase;
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int size = 0;
-        EVP_Digest(secret.constData(), size_t(secret.size()), digest, &size, EVP_sha256(), nullptr);
         m_mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
         m_ctx = m_mac ? EVP_MAC_CTX_new(m_mac) : nullptr;
         char sha256[] = "SHA256";
         const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", sha256, 0), OSSL_PARAM_construct_end()};
-        m_ready = m_ctx && EVP_MAC_init(m_ctx, digest, size, params) == 1;
+        m_ready = m_ctx
+                  && EVP_MAC_init(m_ctx, reinterpret_cast<const unsigned char *>(secret.constData()),
+                                  size_t(secret.size()), params)
+                         == 1;
     }
     ~PinKeyer()
     {
@@ -34,6 +39,8 @@ public:
     }
     PinKeyer(const PinKeyer &) = delete;
     PinKeyer &operator=(const PinKeyer &) = delete;
+
+    const QByteArray &secret() const { return m_secret; }
 
     QByteArray key(const QByteArray &text)
     {
@@ -48,28 +55,30 @@ public:
     }
 
 private:
+    QByteArray m_secret;
     EVP_MAC *m_mac = nullptr;
     EVP_MAC_CTX *m_ctx = nullptr;
     bool m_ready = false;
 };
 
-// The keyer of the key handed over last; none until one is. The program
-// keys PINs on its one thread; a thread's objects are freed at exit before
-// the crypto library cleans up after itself.
-thread_local std::unique_ptr<PinKeyer> g_keyer;
-
 } // namespace
 
 void setRegisterKey(const QString &passphrase)
 {
-    g_keyer = std::make_unique<PinKeyer>(passphrase.toUtf8());
+    g_secret = QCryptographicHash::hash(QByteArrayLiteral("cardmill pin register\n") + passphrase.toUtf8(),
+                                        QCryptographicHash::Sha256);
 }
 
 QByteArray pinKey(const QString &pin)
 {
-    if (!g_keyer)
+    if (g_secret.isEmpty())
         throw db::DbError(QStringLiteral("The PIN register has no key."));
-    return g_keyer->key(pin.trimmed().toUpper().toUtf8());
+    // Set up at the first PIN keyed with a secret, and freed at exit before
+    // the crypto library cleans up after itself.
+    thread_local std::unique_ptr<PinKeyer> keyer;
+    if (!keyer || keyer->secret() != g_secret)
+        keyer = std::make_unique<PinKeyer>(g_secret);
+    return keyer->key(pin.trimmed().toUpper().toUtf8());
 }
 
 bool pinRegistered(db::Connection &connection, const QString &network, const QByteArray &key)
