@@ -4,7 +4,7 @@ namespace ledger {
 
 bool isStatus(const QString &value, const QString &status)
 {
-    return value.compare(status, Qt::CaseInsensitive) == 0;
+    return sameText(value, status);
 }
 
 QVariant maxOf(const QVariant &a, const QVariant &b)

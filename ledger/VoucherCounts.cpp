@@ -166,7 +166,7 @@ QStringList printedBatches(db::Connection &connection, const QString &network)
 {
     QStringList out;
     for (const BatchTally &t : tallies(connection, network))
-        if (t.printed > 0 && !out.contains(t.batch, Qt::CaseInsensitive))
+        if (t.printed > 0 && !holdsText(out, t.batch))
             out << t.batch;
     return out;
 }

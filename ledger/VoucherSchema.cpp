@@ -4,6 +4,7 @@
 #include "VoucherLedger.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 static void initSchemaResource()
 {
@@ -89,13 +90,54 @@ QString voucherSchemaSql()
     return resourceText(QStringLiteral(":/schema-ledger.sql"));
 }
 
-void upgradeVoucherSchema(db::Connection &connection, int fromVersion)
+namespace {
+
+QString checkedScript()
 {
-    if (!connection.inTransaction())
-        throw db::DbError(QStringLiteral("The voucher schema is brought up to date only within a transaction."));
     const QString script = voucherSchemaSql();
     if (script.isEmpty())
         throw db::DbError(QStringLiteral("The voucher schema is missing from the program."));
+    return script;
+}
+
+void requireTransaction(db::Connection &connection)
+{
+    if (!connection.inTransaction())
+        throw db::DbError(QStringLiteral("The voucher schema is brought up to date only within a transaction."));
+}
+
+} // namespace
+
+QStringList missingVoucherSchema(db::Connection &connection)
+{
+    const QString script = checkedScript();
+    // Every statement of the script makes one table or index if it is not
+    // there yet.
+    static const QRegularExpression made(
+        QStringLiteral("CREATE\\s+(?:UNIQUE\\s+)?(TABLE|INDEX)\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList missing;
+    for (auto it = made.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QVariant found = connection.scalar(
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
+            {match.captured(1).toLower(), match.captured(2)});
+        if (found.isNull())
+            missing << match.captured(2);
+    }
+    return missing;
+}
+
+void completeVoucherSchema(db::Connection &connection)
+{
+    requireTransaction(connection);
+    connection.executeScript(checkedScript());
+}
+
+void upgradeVoucherSchema(db::Connection &connection, int fromVersion)
+{
+    requireTransaction(connection);
+    const QString script = checkedScript();
     for (const char *index : kOldIndexes)
         connection.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
     // The ledger keeps the tally itself now: the triggers of earlier

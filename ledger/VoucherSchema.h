@@ -6,6 +6,7 @@
 #include "Database.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ledger {
 
@@ -13,6 +14,16 @@ namespace ledger {
 // into the program); every statement may run on a database that already
 // has what it makes.
 QString voucherSchemaSql();
+
+// The tables and indexes of the voucher schema that the database lacks, by
+// name (a database that an earlier program upgraded may lack an index
+// although it carries the current version). Throws db::DbError.
+QStringList missingVoucherSchema(db::Connection &connection);
+
+// Makes, within the caller's transaction, every table and index of the
+// voucher schema that the database lacks; what it has stays as it is.
+// Throws db::DbError, also when no transaction is open.
+void completeVoucherSchema(db::Connection &connection);
 
 // Brings the voucher part of a database that the program's version
 // fromVersion made (the database's user_version) to that of a new database,

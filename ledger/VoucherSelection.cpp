@@ -93,10 +93,12 @@ Selection selectUnused(db::Connection &connection, Table table, const QString &n
     Selection selection;
     selection.table = table;
     // A batch can have tally rows of several load states (rows written by
-    // hand or by an older program): each batch is selected once.
+    // hand or by an older program): each batch is selected once, and batches
+    // are told apart as the database tells them apart, so that no batch
+    // with vouchers to print is left out.
     QStringList batches;
     for (const BatchTally &t : tallies(connection, network))
-        if (t.unused > 0 && !batches.contains(t.batch, Qt::CaseInsensitive))
+        if (t.unused > 0 && !holdsText(batches, t.batch))
             batches << t.batch;
     for (const QString &batch : std::as_const(batches))
         selectBatch(connection, selection, network, batch, kUnused, range);

@@ -71,6 +71,28 @@ Table tableNamed(const QString &name)
     return Table::LoadedPin;
 }
 
+bool sameText(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.at(i).unicode();
+        const char16_t y = b.at(i).unicode();
+        if (x == y)
+            continue;
+        // Only ASCII letters fold: any other pair that differs differs.
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+        if (lower(x) != lower(y))
+            return false;
+    }
+    return true;
+}
+
+bool holdsText(const QStringList &texts, const QString &text)
+{
+    return std::any_of(texts.cbegin(), texts.cend(), [&](const QString &t) { return sameText(t, text); });
+}
+
 qint64 BatchVouchers::count() const
 {
     return runTotal(runs);
@@ -92,8 +114,7 @@ void VoucherSet::add(const QString &network, const QString &batch, QVector<qint6
     if (runs.isEmpty())
         return;
     for (BatchVouchers &entry : m_batches) {
-        if (entry.network.compare(network, Qt::CaseInsensitive) == 0
-            && entry.batch.compare(batch, Qt::CaseInsensitive) == 0) {
+        if (sameText(entry.network, network) && sameText(entry.batch, batch)) {
             entry.runs = mergeRuns(entry.runs + runs);
             return;
         }
@@ -112,8 +133,7 @@ qint64 VoucherSet::count() const
 const BatchVouchers *VoucherSet::find(const QString &network, const QString &batch) const
 {
     for (const BatchVouchers &entry : m_batches)
-        if (entry.network.compare(network, Qt::CaseInsensitive) == 0
-            && entry.batch.compare(batch, Qt::CaseInsensitive) == 0)
+        if (sameText(entry.network, network) && sameText(entry.batch, batch))
             return &entry;
     return nullptr;
 }

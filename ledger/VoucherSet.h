@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace ledger {
@@ -21,6 +22,14 @@ QString tableName(Table table);
 int slotsOf(Table table); // vouchers per row: 2, 3 or 4
 // The table of a name in any letter case (LoadedPin for an unknown name).
 Table tableNamed(const QString &name);
+
+// Whether two texts of the voucher tables (network names, batch
+// references, statuses) are one, as the database compares its text
+// columns: letters A to Z without regard to case, every other character
+// as it is ("B1" and "b1" are one batch, "É1" and "é1" are two).
+bool sameText(const QString &a, const QString &b);
+// Whether texts holds one that sameText takes for text.
+bool holdsText(const QStringList &texts, const QString &text);
 
 // Consecutive voucher numbers first..last.
 struct Run {
@@ -42,13 +51,14 @@ struct BatchVouchers {
 // Vouchers of one or more batches, batch by batch in the order they print.
 class VoucherSet {
 public:
-    // Adds numbers of a batch (any order, repeats ignored).
+    // Adds numbers of a batch (any order, repeats ignored); a batch that
+    // sameText takes for one already in the set adds to its entry.
     void add(const QString &network, const QString &batch, QVector<qint64> numbers);
     const QVector<BatchVouchers> &batches() const { return m_batches; }
     qint64 count() const;
     bool isEmpty() const { return count() == 0; }
-    // The batch's entry, or nullptr; batch references compare without
-    // regard to letter case, as the database compares them.
+    // The batch's entry, or nullptr; networks and batch references compare
+    // as the database compares them (sameText).
     const BatchVouchers *find(const QString &network, const QString &batch) const;
     bool contains(const QString &network, const QString &batch, qint64 number) const;
 

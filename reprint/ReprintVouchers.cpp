@@ -16,7 +16,7 @@ QString nothingPrintedMessage(const QString &network)
 QString chooseBatch(const QStringList &printedBatches, const QString &current)
 {
     for (const QString &batch : printedBatches)
-        if (!current.isEmpty() && batch.compare(current, Qt::CaseInsensitive) == 0)
+        if (!current.isEmpty() && ledger::sameText(batch, current))
             return batch;
     return printedBatches.isEmpty() ? QString() : printedBatches.last();
 }

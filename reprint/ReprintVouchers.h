@@ -20,8 +20,9 @@ inline const QString kCaption = QStringLiteral("Recharge Cards Re-Print Window")
 QString nothingPrintedMessage(const QString &network);
 
 // The batch the window shows, given the network's batches with printed
-// vouchers in load order: the current one while it is among them (in any
-// letter case), else the newest; empty when there is none.
+// vouchers in load order: the current one while it is among them (batch
+// references compare as the database compares them), else the newest;
+// empty when there is none.
 QString chooseBatch(const QStringList &printedBatches, const QString &current);
 
 // A stored load date (the locale's short date of the load) shown as

@@ -55,7 +55,7 @@ QStringList flushBatches(db::Connection &connection, const QString &status, cons
 {
     QStringList batches;
     const auto add = [&batches](const QString &batch) {
-        if (!batches.contains(batch, Qt::CaseInsensitive))
+        if (!ledger::holdsText(batches, batch))
             batches << batch;
     };
     if (!entry) {

@@ -43,14 +43,23 @@ int schemaVersion(db::Connection &connection)
 
 void upgrade(db::Connection &connection)
 {
-    const int from = schemaVersion(connection);
-    if (from >= kSchemaVersion)
+    // A database with the current schema is not written at all.
+    if (schemaVersion(connection) >= kSchemaVersion && ledger::missingVoucherSchema(connection).isEmpty())
         return;
     db::Transaction transaction(connection);
-    // Every version so far changed the voucher part only; the application's
-    // own tables are as the first version made them.
-    ledger::upgradeVoucherSchema(connection, from);
-    connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    // Read under the write lock: another process may have brought the
+    // database up to date meanwhile.
+    const int from = schemaVersion(connection);
+    if (from < kSchemaVersion) {
+        // Every version so far changed the voucher part only; the
+        // application's own tables are as the first version made them.
+        ledger::upgradeVoucherSchema(connection, from);
+        connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    } else {
+        // The version alone does not prove the schema: the previous program
+        // upgraded a version-5 database to version 6 without its batch index.
+        ledger::completeVoucherSchema(connection);
+    }
     transaction.commit();
 }
 

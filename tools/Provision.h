@@ -22,8 +22,10 @@ int schemaVersion(db::Connection &connection);
 // Brings a database made by an earlier version of the program up to the
 // schema of a new one, in one transaction: the voucher ledger's part (see
 // ledger::upgradeVoucherSchema, whose register key the caller has handed
-// over), then the version. A current database is left alone. Throws
-// db::DbError; nothing changes then.
+// over), then the version. A database of the current version or a later
+// one gets whatever table or index of the voucher schema it lacks, and is
+// not written at all when it lacks none. Throws db::DbError; nothing
+// changes then.
 void upgrade(db::Connection &connection);
 
 // Creates an encrypted database at path from the schema. With
@@ -31,8 +33,7 @@ void upgrade(db::Connection &connection);
 // Never touches an existing file: returns false with a reason instead.
 bool createDatabase(const QString &path, const QString &passphrase, bool deliveredRows, QString *error = nullptr);
 
-// Brings an existing database up to the current schema (nothing happens to
-// a current one), with its passphrase as the PIN register's key. Returns
+// Brings an existing database up to the current schema (see upgrade), with its passphrase as the PIN register's key. Returns
 // false with a reason; nothing is changed then.
 bool upgradeDatabase(const QString &path, const QString &passphrase, QString *error = nullptr);
 

@@ -4,6 +4,8 @@
 #include "Provision.h"
 #include "TestSupport.h"
 #include "VoucherLedger.h"
+#include "VoucherSchema.h"
+#include "VoucherSheets.h"
 
 #include <QFile>
 #include <QSet>
@@ -64,6 +66,36 @@ TEST(VoucherSet, RunsAndMembership)
     for (qint64 n : {0, 5, 6, 10})
         EXPECT_FALSE(set.contains(S("MTN"), S("B1"), n)) << n;
     EXPECT_FALSE(set.contains(S("GLO"), S("B1"), 1));
+}
+
+// The ledger tells network names, batch references and statuses apart as
+// the database does: only the letters A to Z fold.
+TEST(VoucherSet, TextsCompareAsTheDatabaseComparesThem)
+{
+    TempAppFolder folder;
+    auto connection = folder.connect();
+    const char16_t *const pairs[][2] = {
+        {u"B1", u"b1"},       {u"MTN", u"mtn"},     {u"\u00c91", u"\u00e91"}, // É1, é1
+        {u"\u00c91", u"\u00c91"},                                           // É1 itself
+        {u"Unu\u017fed", u"Unused"},                                       // long s
+        {u"\u212a1", u"k1"},                                                // Kelvin sign
+        {u"STRA\u00dfE", u"STRASSE"}, {u"\u0130", u"i"},  {u"\u0131", u"I"},
+        {u"B1", u"B1 "},      {u"", u""},           {u"[", u"{"},       {u"@", u"`"},
+    };
+    ledger::VoucherSet set;
+    for (const auto &pair : pairs) {
+        const QString a = QString::fromUtf16(pair[0]);
+        const QString b = QString::fromUtf16(pair[1]);
+        SCOPED_TRACE((a + S(" / ") + b).toStdString());
+        const bool database = connection->scalar(S("SELECT ? = ? COLLATE NOCASE"), {a, b}).toBool();
+        EXPECT_EQ(ledger::sameText(a, b), database);
+        EXPECT_EQ(ledger::holdsText({S("X"), a}, b), database);
+        ledger::VoucherSet pairSet;
+        pairSet.add(S("MTN"), a, {1, 2});
+        pairSet.add(S("MTN"), b, {1, 3});
+        EXPECT_EQ(pairSet.batches().size(), database ? 1 : 2);
+        EXPECT_EQ(pairSet.count(), database ? 3 : 4);
+    }
 }
 
 TEST(VoucherLedger, MarksChangeExactlyTheirVouchersAndTakeBackRestoresAll)
@@ -473,4 +505,85 @@ TEST(VoucherLedger, TheRecountTakesATransactionOfItsOwnOrTheCallers)
         EXPECT_TRUE(connection->inTransaction());
     }
     EXPECT_EQ(ledger::unprintedCount(*connection, S("MTN")), 5);
+}
+
+// Two batches whose references differ only in a letter outside A to Z: the
+// database keeps them apart (two tally rows), and so do the selection, the
+// sheets, the marks and the counts.
+TEST(VoucherLedger, BatchesTheDatabaseTellsApartArePrintedEachOnce)
+{
+    TempAppFolder folder;
+    const QString upper = QString::fromUtf16(u"\u00c91"); // É1
+    const QString lower = QString::fromUtf16(u"\u00e91"); // é1
+    insertBatch(folder, S("MTN"), upper, 1, 4);
+    insertBatch(folder, S("MTN"), lower, 1, 4);
+    auto connection = folder.connect();
+    ASSERT_EQ(folder.scalar(S("SELECT count(*) FROM VoucherTally WHERE tnetwork = 'MTN'")).toInt(), 2);
+    ASSERT_EQ(ledger::unprintedCount(*connection, S("MTN")), 8);
+
+    QStringList expected;
+    for (const QString &batch : {upper, lower})
+        for (int n = 1; n <= 4; ++n)
+            expected << QStringLiteral("PIN-%1-%2").arg(batch).arg(n);
+    expected.sort();
+    for (const ledger::Table table : ledger::kTables) {
+        SCOPED_TRACE(ledger::tableName(table).toStdString());
+        const ledger::Selection selection = ledger::selectUnused(*connection, table, S("MTN"));
+        EXPECT_EQ(selection.vouchers.count(), 8);
+        EXPECT_EQ(selection.vouchers.batches().size(), 2);
+        const auto sheet = ledger::readSheetRows(*connection, selection, 0, int(selection.rows.size()));
+        QStringList pins;
+        for (const auto &row : sheet.rows)
+            for (int c = 0; c < sheet.columns.size(); ++c)
+                if (sheet.columns.at(c).startsWith(S("RPin"), Qt::CaseInsensitive)
+                    && row.at(c).toString().startsWith(S("PIN-")))
+                    pins << row.at(c).toString();
+        pins.sort();
+        EXPECT_EQ(pins.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    }
+
+    const ledger::Selection all = ledger::selectUnused(*connection, ledger::Table::Suppl2, S("MTN"));
+    ledger::markPrinted(*connection, all.vouchers, S("Ada"));
+    EXPECT_EQ(ledger::unprintedCount(*connection, S("MTN")), 0);
+    EXPECT_EQ(ledger::printedCount(*connection, S("MTN")), 8);
+    EXPECT_FALSE(ledger::hasUnused(*connection, S("MTN")));
+    EXPECT_EQ(ledger::printedBatches(*connection, S("MTN")), (QStringList{upper, lower}));
+    for (const QString &batch : {upper, lower})
+        EXPECT_EQ(ledger::selectPrinted(*connection, ledger::Table::LoadedPin, S("MTN"), batch).vouchers.count(), 4);
+    const QString counted = S("SELECT sum((pstatus = 'Printed') + (counta1 > 0 AND pstatus1 = 'Printed'))"
+                              " FROM LoadedPin WHERE tnetwork = 'MTN'");
+    EXPECT_EQ(folder.scalar(counted).toInt(), 8);
+}
+
+// A database that carries the current version but lacks part of the voucher
+// schema (the previous program upgraded version 5 without the batch index)
+// gets what it lacks and keeps its data; a complete one is not written.
+TEST(VoucherSchema, ACurrentDatabaseGetsWhatItsVoucherSchemaLacks)
+{
+    TempAppFolder folder;
+    insertBatch(folder, S("MTN"), S("B1"), 1, 9);
+    auto connection = folder.connect();
+    const std::string expected = schemaOf(*connection);
+    EXPECT_TRUE(ledger::missingVoucherSchema(*connection).isEmpty());
+
+    const char *const dropped[][2] = {{"DROP INDEX ix_loadedpin_batch", "ix_loadedpin_batch"},
+                                      {"DROP INDEX ix_suppl2_rows", "ix_suppl2_rows"},
+                                      {"DROP TABLE PinReleased", "PinReleased"}};
+    for (const auto &drop : dropped) {
+        SCOPED_TRACE(drop[1]);
+        connection->execute(S(drop[0]));
+        ASSERT_EQ(provision::schemaVersion(*connection), provision::kSchemaVersion);
+        EXPECT_EQ(ledger::missingVoucherSchema(*connection).join(QLatin1Char(' ')).toStdString(), drop[1]);
+        const QString before = snapshot(folder);
+        provision::upgrade(*connection);
+        EXPECT_EQ(schemaOf(*connection), expected);
+        EXPECT_EQ(snapshot(folder), before);
+    }
+
+    // Nothing is missing: the upgrade takes no write lock.
+    auto writer = folder.connect();
+    writer->execute(S("BEGIN IMMEDIATE"));
+    connection->setBusyTimeout(50);
+    EXPECT_NO_THROW(provision::upgrade(*connection));
+    writer->execute(S("ROLLBACK"));
 }

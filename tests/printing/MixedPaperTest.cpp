@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "VoucherJob.h"
 #include "VoucherLedger.h"
+#include "VoucherSheets.h"
 #include "gxbutton.h"
 
 #include <QCheckBox>
@@ -243,4 +244,48 @@ TEST_F(MixedPaper, VouchersLeftBetweenRangesPrintedOutOfOrderPrintWithPrintAll)
         EXPECT_EQ(printed(network), 6);
         EXPECT_FALSE(ledger::hasUnused(*folder.connect(), network));
     }
+}
+
+// Two batches of one network whose references differ only in a letter
+// outside A to Z ("É1" and "é1"): the database keeps them apart, and PRINT
+// ALL shows and marks every unprinted voucher of both, each once; the
+// window's counts and the sheets agree.
+TEST_F(MixedPaper, PrintAllTakesEveryBatchTheDatabaseTellsApart)
+{
+    const QString upper = QString::fromUtf16(u"\u00c91");
+    const QString lower = QString::fromUtf16(u"\u00e91");
+    insertBatch(folder, S("MTN"), upper, 1, 4);
+    insertBatch(folder, S("MTN"), lower, 1, 4);
+    open(S("MTN"));
+    EXPECT_EQ(text("Text3").toStdString(), "8");
+
+    QStringList pins;
+    qint64 vouchers = 0;
+    printing::setOutputHook([&](const printing::VoucherJob &job) {
+        vouchers += job.selection.vouchers.count();
+        const auto sheet = ledger::readSheetRows(*app::AppConnection(), job.selection, 0, int(job.selection.rows.size()));
+        for (const auto &row : sheet.rows)
+            for (int c = 0; c < sheet.columns.size(); ++c)
+                if (sheet.columns.at(c).startsWith(S("RPin"), Qt::CaseInsensitive)
+                    && row.at(c).toString().startsWith(S("PIN-")))
+                    pins << row.at(c).toString();
+        captions << job.caption;
+        jobs << QList<qint64>();
+        printing::WriteJobMarks(*app::AppConnection(), job, app::CurrentUserName());
+    });
+    print(S("MTN"), S("Plain Paper (10/page)"));
+    EXPECT_EQ(vouchers, 8);
+    EXPECT_EQ(captions.last().toStdString(), "MTN Vouchers @ N100.00 - 8 units.");
+    QStringList expected;
+    for (const QString &batch : {upper, lower})
+        for (int n = 1; n <= 4; ++n)
+            expected << QStringLiteral("PIN-%1-%2").arg(batch).arg(n);
+    pins.sort();
+    expected.sort();
+    EXPECT_EQ(pins.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(unprinted(S("MTN")), 0);
+    EXPECT_EQ(printed(S("MTN")), 8);
+    EXPECT_FALSE(ledger::hasUnused(*folder.connect(), S("MTN")));
+    open(S("MTN"));
+    EXPECT_EQ(text("Text3").toStdString(), "0");
 }
