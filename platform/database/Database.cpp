@@ -35,6 +35,10 @@ constexpr int kKdfIterations = 64000;
 // 4096 bytes, or the cipher's old default of 1024, and open all the same.
 constexpr int kPageSize = 16384;
 constexpr int kEarlierPageSizes[] = {4096, 1024};
+// How long a statement, and the open itself, waits for a lock that another
+// process holds (a reader such as the sqlcipher shell, the last connection
+// of another process folding the log into the file) before it gives up.
+constexpr int kBusyTimeoutMs = 5000;
 
 QMutex g_keyMutex;
 QHash<QByteArray, QByteArray> g_rawKeys; // passphrase + salt -> "x'hex'"
@@ -71,6 +75,15 @@ QByteArray rawKeyFor(const QByteArray &passphrase, const QByteArray &salt)
     QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char *>(key), kKeySize).toHex() + "'";
     g_rawKeys.insert(cacheKey, raw);
     return raw;
+}
+
+// A lock that another process held longer than the wait: never a wrong key.
+QString busyMessage(const QString &path)
+{
+    return QStringLiteral("The database file '%1' is busy: another program has kept it locked for %2 seconds. "
+                          "Close that program, or wait until it has finished, and try again.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(kBusyTimeoutMs / 1000);
 }
 
 QString errorText(sqlite3 *handle)
@@ -228,7 +241,12 @@ void Connection::open(const QString &path, const QString &passphrase)
         sqlite3_close(handle);
         handle = nullptr;
         rc = sqlite3_open_v2(nativePath.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-        if (rc != SQLITE_OK || sqlite3_key(handle, key.constData(), int(key.size())) != SQLITE_OK)
+        if (rc != SQLITE_OK)
+            return false;
+        // The key is tried on the first page read, which waits for a lock
+        // that another process holds, as every later statement does.
+        sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+        if (sqlite3_key(handle, key.constData(), int(key.size())) != SQLITE_OK)
             return false;
         const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize) + ";";
         sqlite3_exec(handle, pragma.constData(), nullptr, nullptr, nullptr);
@@ -253,15 +271,17 @@ void Connection::open(const QString &path, const QString &passphrase)
     if (!ok) {
         QString message = errorText(handle);
         const QString folder = QFileInfo(path).absolutePath();
+        const int failure = handle ? sqlite3_errcode(handle) & 0xff : SQLITE_OK;
         if (wrongKey())
             message = QStringLiteral("Not a valid password, or the file '%1' is not a database.").arg(path);
-        else if ((sqlite3_errcode(handle) & 0xff) == SQLITE_CANTOPEN && !QFileInfo(folder).isWritable())
+        else if (failure == SQLITE_BUSY || failure == SQLITE_LOCKED)
+            message = busyMessage(path);
+        else if (failure == SQLITE_CANTOPEN && !QFileInfo(folder).isWritable())
             message = QStringLiteral("The folder '%1' does not allow the database to be written: %2")
                           .arg(QDir::toNativeSeparators(folder), message);
         sqlite3_close(handle);
         throw DbError(message);
     }
-    sqlite3_busy_timeout(handle, 5000);
     sqlite3_exec(handle, "PRAGMA cache_size=-65536;", nullptr, nullptr, nullptr);
     sqlite3_exec(handle, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
     // After a large commit the log is cut back to this size once it was
@@ -313,9 +333,12 @@ void Connection::checkWritable()
         throw DbError(QStringLiteral("The database file '%1' is read-only: it cannot be opened for writing.").arg(file));
     // A write that reaches the file: it needs the file and, for its journal,
     // the folder to be writable. Rolled back, it leaves the file as it was.
-    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if ((sqlite3_errcode(m_db) & 0xff) == SQLITE_BUSY)
+            throw DbError(busyMessage(m_path));
         throw DbError(QStringLiteral("The database file '%1' cannot be opened for writing: %2")
                           .arg(file, errorText(m_db)));
+    }
     const int rc = sqlite3_exec(m_db, "CREATE TABLE cardmill_write_check (x);", nullptr, nullptr, nullptr);
     const QString reason = errorText(m_db);
     const int extended = sqlite3_extended_errcode(m_db);

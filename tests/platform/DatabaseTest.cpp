@@ -3,9 +3,12 @@
 #include "Provision.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -281,4 +284,46 @@ TEST(Database, DatabasesOfEarlierPageSizesStillOpen)
     db::Connection fresh;
     fresh.create(dir.filePath(QStringLiteral("new.kemb")), app::databasePassword());
     EXPECT_EQ(fresh.scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(), 16384);
+}
+
+// Another process holds the database's lock while a connection opens (the
+// last connection of another program folding the log into the file, the
+// sqlcipher shell): the open waits for it as every statement does, and a
+// lock held past the wait is reported as a busy database, never as a wrong
+// password, whatever key was given.
+TEST(Database, OpenWaitsForALockAnotherProcessHoldsAndSaysWhenItStaysBusy)
+{
+    TempAppFolder folder;
+    const QString path = app::databasePath();
+    {
+        ForeignLock lock(path, 1000);
+        ASSERT_TRUE(lock.held());
+        QElapsedTimer timer;
+        timer.start();
+        db::Connection connection;
+        EXPECT_NO_THROW(connection.open(path, app::databasePassword()));
+        EXPECT_GE(timer.elapsed(), 500);
+        EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM tblusers")).toInt(), 2);
+    }
+
+    ForeignLock lock(path, 6500);
+    ASSERT_TRUE(lock.held());
+    QString messages[2];
+    const QString keys[2] = {app::databasePassword(), QStringLiteral("wrong")};
+    auto open = [&](int i) {
+        db::Connection connection;
+        try {
+            connection.open(path, keys[i]);
+        } catch (const db::DbError &error) {
+            messages[i] = error.description();
+        }
+    };
+    std::thread right(open, 0);
+    std::thread wrong(open, 1);
+    right.join();
+    wrong.join();
+    for (const QString &message : messages) {
+        EXPECT_TRUE(message.contains(QStringLiteral("is busy"))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("password"))) << message.toStdString();
+    }
 }

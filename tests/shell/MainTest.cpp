@@ -284,3 +284,38 @@ TEST_F(ShellTest, AnotherProcessOpeningTheDatabaseLeavesTheRunningProgramsLogAnd
         EXPECT_EQ(connection->scalar(S("SELECT pstatus FROM LoadedPin WHERE counta = 3")).toString(), S("Printed"));
     }
 }
+
+// Another process holds the database's lock as the program starts and as the
+// provisioning tool runs: for a second, both wait and go on; held past the
+// wait, both say that the database is busy.
+TEST_F(ShellTest, TheStartAndTheProvisioningToolWaitForALockAnotherProcessHolds)
+{
+    TempAppFolder folder;
+    writeSkin(folder.path());
+    app::AppConnection().reset(); // this process holds no connection
+    const struct {
+        int milliseconds;
+        const char *started;
+        const char *provisioned;
+    } cases[] = {
+        {1000, "MAIN 1", "already exists"},
+        {6500, "is busy", "is busy"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.milliseconds);
+        ForeignLock lock(app::databasePath(), c.milliseconds);
+        ASSERT_TRUE(lock.held());
+        Child start;
+        start.start({S("start"), folder.path()});
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(S(CARDMILL_PROVISION_TOOL), {app::databasePath()});
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        const QByteArray provisioned = tool.readAll();
+        const QByteArray started = start.all();
+        EXPECT_TRUE(started.contains(c.started)) << started.toStdString();
+        EXPECT_TRUE(provisioned.contains(c.provisioned)) << provisioned.toStdString();
+        EXPECT_FALSE(started.contains("password")) << started.toStdString();
+        EXPECT_FALSE(provisioned.contains("password")) << provisioned.toStdString();
+    }
+}

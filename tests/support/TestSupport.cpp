@@ -18,7 +18,51 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 namespace testing_support {
+
+ForeignLock::ForeignLock(const QString &databaseFile, int milliseconds)
+{
+    const QByteArray path = QFile::encodeName(databaseFile);
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        // The child does only what is safe after a fork.
+        char held = '0';
+        const int fd = ::open(path.constData(), O_RDWR);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000; // the pending and reserved bytes, then the shared range
+        lock.l_len = 2 + 510;
+        if (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0)
+            held = '1';
+        (void)!::write(ready[1], &held, 1);
+        if (held == '1') {
+            struct timespec wait = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+            while (::nanosleep(&wait, &wait) != 0) {
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char held = '0';
+    if (m_pid > 0 && ::read(ready[0], &held, 1) == 1)
+        m_held = held == '1';
+    ::close(ready[0]);
+}
+
+ForeignLock::~ForeignLock()
+{
+    if (m_pid > 0)
+        ::waitpid(m_pid, nullptr, 0);
+}
 
 void writeBytes(const QString &path, const QByteArray &content)
 {

@@ -178,6 +178,24 @@ void insertVoucherBatch(const TempAppFolder &folder, const QString &network, con
 void insertVoucherRows(db::Connection &connection, const QString &network, const QString &batch, int first, int last,
                        const QString &lstatus = QStringLiteral("Latest"));
 
+// Another process holding an exclusive lock on a database file for a while,
+// as SQLite holds one while it folds the log into the file: the lock bytes
+// at 1 GiB that every reader and writer must take first. The constructor
+// returns once the lock is held (or could not be taken); the destructor
+// waits for the process to end.
+class ForeignLock {
+public:
+    ForeignLock(const QString &databaseFile, int milliseconds);
+    ~ForeignLock();
+    ForeignLock(const ForeignLock &) = delete;
+    ForeignLock &operator=(const ForeignLock &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    int m_pid = -1;
+    bool m_held = false;
+};
+
 class TempAppFolder {
 public:
     explicit TempAppFolder(bool deliveredRows = true);
