@@ -1,5 +1,7 @@
 #include "PreparedStatement.h"
 
+#include "VectorState.h"
+
 #include <sqlite3.h>
 
 namespace ledger {
@@ -50,6 +52,7 @@ void PreparedStatement::bindBlob(int index, const QByteArray &blob)
 
 int PreparedStatement::step()
 {
+    db::clearVectorState();
     const int rc = sqlite3_step(m_stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));

@@ -2,6 +2,7 @@
 
 #include "LedgerRows.h"
 #include "VoucherColumns.h"
+#include "VectorState.h"
 
 #include <sqlite3.h>
 
@@ -43,6 +44,9 @@ void movedFunction(sqlite3_context *context, int, sqlite3_value **argv)
         || (size > 0 && std::memcmp(count->lastLoad.constData(), load, size_t(size)) != 0)) {
         count->lastLoad = QByteArray(load, size);
         count->last = &count->byLoad[count->lastLoad];
+        // The hash lookup can leave the vector state that slows SQLite's
+        // step, which goes on when this returns (see VectorState.h).
+        db::clearVectorState();
     }
     ++count->last->count;
     count->last->highest = std::max(count->last->highest, sqlite3_value_int64(argv[2]));

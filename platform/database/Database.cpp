@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "VectorState.h"
 
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
@@ -153,6 +154,13 @@ QVariant columnValue(sqlite3_stmt *stmt, int col)
     default:
         return QVariant();
     }
+}
+
+// One step of a statement, from a clean vector state (see VectorState.h).
+int step(sqlite3_stmt *stmt)
+{
+    clearVectorState();
+    return sqlite3_step(stmt);
 }
 
 // A prepared statement that finalizes itself.
@@ -432,7 +440,7 @@ int Connection::execute(const QString &sql, const Params &params)
     Statement stmt(m_db, sql);
     bindAll(stmt.get(), params, m_db);
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    while ((rc = step(stmt.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         throw DbError(errorText(m_db));
@@ -444,7 +452,9 @@ void Connection::executeScript(const QString &sql)
     if (!m_db)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
     char *err = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const QByteArray script = sql.toUtf8();
+    clearVectorState();
+    if (sqlite3_exec(m_db, script.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : errorText(m_db);
         sqlite3_free(err);
         throw DbError(message);
@@ -465,7 +475,7 @@ Connection::Result Connection::query(const QString &sql, const Params &params)
     for (int c = 0; c < columns; ++c)
         result.columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), c));
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    while ((rc = step(stmt.get())) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
@@ -481,7 +491,7 @@ QVariant Connection::scalar(const QString &sql, const Params &params)
 {
     Statement stmt(m_db, sql);
     bindAll(stmt.get(), params, m_db);
-    const int rc = sqlite3_step(stmt.get());
+    const int rc = step(stmt.get());
     if (rc == SQLITE_ROW)
         return columnValue(stmt.get(), 0);
     if (rc != SQLITE_DONE)
@@ -542,7 +552,7 @@ Cursor::~Cursor()
 
 bool Cursor::next()
 {
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)

@@ -2,13 +2,19 @@
 #include "Database.h"
 #include "Provision.h"
 #include "TestSupport.h"
+#include "VectorState.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <thread>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -327,3 +333,30 @@ TEST(Database, OpenWaitsForALockAnotherProcessHoldsAndSaysWhenItStaysBusy)
         EXPECT_FALSE(message.contains(QStringLiteral("password"))) << message.toStdString();
     }
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The state in use of the upper halves of the 256-bit registers, as the CPU
+// tells it (XGETBV with ECX=1), or -1 where it cannot tell.
+static int upperHalvesInUse()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__builtin_cpu_supports("avx") || !__get_cpuid_count(0xd, 1, &a, &b, &c, &d) || !(a & 4))
+        return -1;
+    unsigned low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    return (low & 4) ? 1 : 0;
+}
+
+// Qt's hashing leaves the upper halves in use on some CPUs; the clear the
+// database layer runs before each step leaves them unused.
+TEST(Database, StepsStartFromACleanVectorState)
+{
+    if (upperHalvesInUse() < 0)
+        GTEST_SKIP() << "this CPU does not tell the state of its vector registers";
+    QHash<QByteArray, int> hash;
+    for (int i = 0; i < 64; ++i)
+        hash.insert(QByteArray(40 + i, 'k'), i);
+    db::clearVectorState();
+    EXPECT_EQ(upperHalvesInUse(), 0);
+}
+#endif
