@@ -33,7 +33,8 @@ struct MoveCount {
 };
 
 // ledger_moved(status, load state, number): counts one moved slot of
-// LoadedPin and gives back the status it moves to.
+// LoadedPin and gives back the status it moves to. A row without a load
+// state counts under the empty one.
 void movedFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
     auto *count = static_cast<MoveCount *>(sqlite3_user_data(context));
@@ -80,20 +81,27 @@ private:
     MoveCount m_count;
 };
 
-// The statements that mark the vouchers of one run in one table: each slot
-// whose number lies in the run and whose status is ?6 becomes ?7 (counted by
-// ledger_moved in LoadedPin); the printer columns of the first two slots
-// change with it, to ?5 and ?8. One statement for each of the two index
-// ranges of rowsWithin.
+// The statements that mark the vouchers of one run in one table: in
+// LoadedPin each slot whose number lies in the run and whose status is ?6
+// becomes ?7, counted by ledger_moved. The count proves that every voucher
+// of the run was in state ?6 (LoadedPin holds each voucher once), or the
+// marks are refused whole; so in the two wider tables, which hold the same
+// vouchers in the same states, each slot whose number lies in the run
+// becomes ?7 without its status being tested a second time, and takes
+// LoadedPin's state. The printer columns of the first two slots change with
+// their slot, to ?5 and ?8. One statement for each of the two index ranges
+// of rowsWithin.
 QStringList markStatements(Table table)
 {
     QStringList sets;
     for (int slot = 0; slot < slotsOf(table); ++slot) {
         const QString number = column("counta", slot);
         const QString status = column("pstatus", slot);
-        const QString hit = QStringLiteral("(%1 BETWEEN ?3 AND ?4 AND %2 = ?6)").arg(number, status);
+        const QString hit = table == Table::LoadedPin
+                                ? QStringLiteral("(%1 BETWEEN ?3 AND ?4 AND %2 = ?6)").arg(number, status)
+                                : QStringLiteral("(%1 BETWEEN ?3 AND ?4)").arg(number);
         const QString moved = table == Table::LoadedPin
-                                  ? QStringLiteral("ledger_moved(?7, IFNULL(lstatus, ''), %1)").arg(number)
+                                  ? QStringLiteral("ledger_moved(?7, lstatus, %1)").arg(number)
                                   : QStringLiteral("?7");
         sets << QStringLiteral("%1 = CASE WHEN %2 THEN %3 ELSE %1 END").arg(status, hit, moved);
         if (slot < kSlotsWithPrinter) {

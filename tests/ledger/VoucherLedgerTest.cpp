@@ -587,3 +587,52 @@ TEST(VoucherSchema, ACurrentDatabaseGetsWhatItsVoucherSchemaLacks)
     EXPECT_NO_THROW(provision::upgrade(*connection));
     writer->execute(S("ROLLBACK"));
 }
+
+// LoadedPin's count of moved slots proves the state of every voucher of a
+// job; the wider tables then take that state for each voucher of the job,
+// also where a hand-changed slot had left them out of step, and a mark that
+// LoadedPin refuses changes none of them.
+TEST(VoucherLedger, TheWiderTablesTakeTheStateThatLoadedPinProves)
+{
+    TempAppFolder folder;
+    insertBatch(folder, S("MTN"), S("B1"), 1, 8);
+    folder.exec(S("UPDATE LoadedPin_Suppl SET pstatus = 'Printed' WHERE counta = 1"));      // voucher 1
+    folder.exec(S("UPDATE LoadedPin_Suppl_2 SET pstatus2 = 'printed' WHERE counta = 1"));   // voucher 3
+    auto connection = folder.connect();
+    // The status of voucher n in table, whichever slot holds it.
+    auto statusOf = [&](ledger::Table table, int n) {
+        QStringList cases;
+        QStringList numbers;
+        for (int slot = 0; slot < ledger::slotsOf(table); ++slot) {
+            cases << QStringLiteral("WHEN %1 = ?1 THEN %2").arg(ledger::column("counta", slot), ledger::column("pstatus", slot));
+            numbers << ledger::column("counta", slot);
+        }
+        return connection
+            ->scalar(QStringLiteral("SELECT CASE %1 END FROM %2 WHERE ?1 IN (%3)")
+                         .arg(cases.join(QLatin1Char(' ')), ledger::tableName(table), numbers.join(QStringLiteral(", "))),
+                     {n})
+            .toString();
+    };
+    auto states = [&] {
+        std::string all;
+        for (const ledger::Table table : ledger::kTables) {
+            for (int n = 1; n <= 8; ++n)
+                all += statusOf(table, n).left(1).toStdString();
+            all += ' ';
+        }
+        return all;
+    };
+    ASSERT_EQ(states(), "UUUUUUUU PUUUUUUU UUpUUUUU ");
+
+    const auto receipt = ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {1, 2, 3, 4, 5, 6}), S("Ada"));
+    EXPECT_EQ(states(), "PPPPPPUU PPPPPPUU PPPPPPUU ");
+    EXPECT_EQ(folder.scalar(S("SELECT printedby FROM LoadedPin_Suppl WHERE counta = 1")).toString(), S("Ada"));
+    ledger::takeBack(*connection, receipt);
+    EXPECT_EQ(states(), "UUUUUUUU UUUUUUUU UUUUUUUU ");
+
+    // Voucher 2 printed in LoadedPin alone: the job is refused whole.
+    folder.exec(S("UPDATE LoadedPin SET pstatus1 = 'Printed' WHERE counta = 1"));
+    const QString before = snapshot(folder);
+    EXPECT_THROW(ledger::markPrinted(*connection, setOf(S("MTN"), S("B1"), {1, 2, 3}), S("Ada")), db::DbError);
+    EXPECT_EQ(snapshot(folder), before);
+}
