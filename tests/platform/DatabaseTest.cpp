@@ -312,7 +312,7 @@ TEST(Database, OpenWaitsForALockAnotherProcessHoldsAndSaysWhenItStaysBusy)
         EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM tblusers")).toInt(), 2);
     }
 
-    ForeignLock lock(path, 6500);
+    ForeignLock lock(path, 60000); // until both opens have given up
     ASSERT_TRUE(lock.held());
     QString messages[2];
     const QString keys[2] = {app::databasePassword(), QStringLiteral("wrong")};

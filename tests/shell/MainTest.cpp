@@ -294,12 +294,12 @@ TEST_F(ShellTest, TheStartAndTheProvisioningToolWaitForALockAnotherProcessHolds)
     writeSkin(folder.path());
     app::AppConnection().reset(); // this process holds no connection
     const struct {
-        int milliseconds;
+        int milliseconds; // the longer one lasts until both have ended
         const char *started;
         const char *provisioned;
     } cases[] = {
         {1000, "MAIN 1", "already exists"},
-        {6500, "is busy", "is busy"},
+        {60000, "is busy", "is busy"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.milliseconds);

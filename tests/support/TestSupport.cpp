@@ -18,9 +18,11 @@
 
 #include <algorithm>
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -29,11 +31,18 @@ ForeignLock::ForeignLock(const QString &databaseFile, int milliseconds)
 {
     const QByteArray path = QFile::encodeName(databaseFile);
     int ready[2];
+    int release[2];
     if (::pipe(ready) != 0)
         return;
+    if (::pipe(release) != 0) {
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return;
+    }
     m_pid = ::fork();
     if (m_pid == 0) {
         // The child does only what is safe after a fork.
+        ::close(release[1]);
         char held = '0';
         const int fd = ::open(path.constData(), O_RDWR);
         struct flock lock = {};
@@ -44,14 +53,16 @@ ForeignLock::ForeignLock(const QString &databaseFile, int milliseconds)
         if (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0)
             held = '1';
         (void)!::write(ready[1], &held, 1);
-        if (held == '1') {
-            struct timespec wait = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-            while (::nanosleep(&wait, &wait) != 0) {
+        // Until the time is up or the parent closes its end.
+        struct pollfd wait = {release[0], POLLIN, 0};
+        if (held == '1')
+            while (::poll(&wait, 1, milliseconds) < 0 && errno == EINTR) {
             }
-        }
         ::_exit(0);
     }
     ::close(ready[1]);
+    ::close(release[0]);
+    m_release = release[1];
     char held = '0';
     if (m_pid > 0 && ::read(ready[0], &held, 1) == 1)
         m_held = held == '1';
@@ -60,6 +71,8 @@ ForeignLock::ForeignLock(const QString &databaseFile, int milliseconds)
 
 ForeignLock::~ForeignLock()
 {
+    if (m_release >= 0)
+        ::close(m_release);
     if (m_pid > 0)
         ::waitpid(m_pid, nullptr, 0);
 }

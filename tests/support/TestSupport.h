@@ -178,11 +178,12 @@ void insertVoucherBatch(const TempAppFolder &folder, const QString &network, con
 void insertVoucherRows(db::Connection &connection, const QString &network, const QString &batch, int first, int last,
                        const QString &lstatus = QStringLiteral("Latest"));
 
-// Another process holding an exclusive lock on a database file for a while,
-// as SQLite holds one while it folds the log into the file: the lock bytes
-// at 1 GiB that every reader and writer must take first. The constructor
-// returns once the lock is held (or could not be taken); the destructor
-// waits for the process to end.
+// Another process holding an exclusive lock on a database file, as SQLite
+// holds one while it folds the log into the file: the lock bytes at 1 GiB
+// that every reader and writer must take first. It holds the lock for the
+// given time or until the object goes, whichever comes first. The
+// constructor returns once the lock is held (or could not be taken); the
+// destructor ends the process and waits for it.
 class ForeignLock {
 public:
     ForeignLock(const QString &databaseFile, int milliseconds);
@@ -193,6 +194,7 @@ public:
 
 private:
     int m_pid = -1;
+    int m_release = -1; // closed to end the hold
     bool m_held = false;
 };
 
