@@ -12,6 +12,7 @@
 #include "LoadJob.h"
 #include "PinRegister.h"
 #include "Provision.h"
+#include "VectorState.h"
 #include "VoucherLedger.h"
 
 #include <QCoreApplication>
@@ -118,6 +119,7 @@ void BM_PlainInsertFloor(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
+        db::clearVectorState();
         sqlite3 *handle = bench_bare::open(db, g_rawKey);
         bench_bare::exec(handle, "BEGIN IMMEDIATE");
         for (const ledger::Table table : ledger::kTables) {

@@ -27,6 +27,7 @@
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "SheetView.h"
+#include "VectorState.h"
 #include "VoucherReports.h"
 
 #include <QApplication>
@@ -584,6 +585,7 @@ void drawFloor(benchmark::State &state, const report::Design &design, const repo
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        db::clearVectorState();
         QPdfWriter writer(pdf);
         writer.setResolution(report::kTwipsPerInch);
         writer.setPageSize(QPageSize(QPageSize::A4));
