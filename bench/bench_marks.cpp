@@ -255,12 +255,6 @@ int main(int argc, char **argv)
             sqlite3_db_release_memory(bare);
         db::clearVectorState();
     };
-    auto timed = [&](const auto &step) {
-        settle();
-        timer.restart();
-        step();
-        return timer.nsecsElapsed() / 1e9;
-    };
     // A step timed into times: wall and CPU seconds.
     auto record = [&](Times &times, const auto &step) {
         settle();
@@ -276,7 +270,9 @@ int main(int argc, char **argv)
     // the marks of a real job pay that once. It is done here, untimed for
     // the comparison, so that every timed step finds the same pages.
     const QByteArray pagesBefore = bench_bare::value(bare, "PRAGMA page_count");
-    const double first = timed([&] { inProcessFloor(printed); });
+    Times firstTimes;
+    record(firstTimes, [&] { inProcessFloor(printed); });
+    const double first = firstTimes.wall.front();
     inProcessFloor(unused);
     const QByteArray pagesAfter = bench_bare::value(bare, "PRAGMA page_count");
 

@@ -137,7 +137,6 @@ void completeVoucherSchema(db::Connection &connection)
 void upgradeVoucherSchema(db::Connection &connection, int fromVersion)
 {
     requireTransaction(connection);
-    const QString script = checkedScript();
     for (const char *index : kOldIndexes)
         connection.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index)));
     // The ledger keeps the tally itself now: the triggers of earlier
@@ -151,7 +150,7 @@ void upgradeVoucherSchema(db::Connection &connection, int fromVersion)
         connection.execute(QStringLiteral("DROP TABLE IF EXISTS VoucherTally"));
     // Every version gets the current tables, indexes and register: an old
     // index dropped above may carry the name of a current one.
-    connection.executeScript(script);
+    completeVoucherSchema(connection);
     if (fromVersion < kTallyKeptByLedgerFrom) {
         bringSlotsInStep(connection);
         recountTally(connection);

@@ -73,19 +73,11 @@ Table tableNamed(const QString &name)
 
 bool sameText(const QString &a, const QString &b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a.at(i).unicode();
-        const char16_t y = b.at(i).unicode();
-        if (x == y)
-            continue;
-        // Only ASCII letters fold: any other pair that differs differs.
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
-        if (lower(x) != lower(y))
-            return false;
-    }
-    return true;
+    // Only the letters A to Z fold; any other character must match exactly.
+    const auto fold = [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c; };
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), [&](QChar x, QChar y) {
+               return fold(x) == fold(y);
+           });
 }
 
 bool holdsText(const QStringList &texts, const QString &text)

@@ -33,8 +33,9 @@ void upgrade(db::Connection &connection);
 // Never touches an existing file: returns false with a reason instead.
 bool createDatabase(const QString &path, const QString &passphrase, bool deliveredRows, QString *error = nullptr);
 
-// Brings an existing database up to the current schema (see upgrade), with its passphrase as the PIN register's key. Returns
-// false with a reason; nothing is changed then.
+// Brings an existing database up to the current schema (see upgrade), with
+// its passphrase as the PIN register's key. Returns false with a reason;
+// nothing is changed then.
 bool upgradeDatabase(const QString &path, const QString &passphrase, QString *error = nullptr);
 
 // Sets the password of an existing account (user name compared without
